@@ -1,0 +1,41 @@
+# The front door: `make run` starts the program, `make test` runs the whole suite.
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run test test-sanitize bench lint package clean
+
+deps:
+	@tools/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session." >&2; \
+	  exit 1; \
+	fi
+	$(BUILD)/bin/kalderino
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+$(SAN_BUILD)/build.ninja:
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDERINO_SANITIZE=ON
+
+test-sanitize: deps $(SAN_BUILD)/build.ninja
+	cmake --build $(SAN_BUILD)
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j2
+
+bench: build
+	tools/run-bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "model/program_state.h"
+#include "model/real.h"
+
+namespace kalderino {
+
+// Everything one preparation leaves behind for the views.
+struct FourierModel {
+  Coefficients a_n{}, b_n{};
+  Coefficients A_n{}, phi_n{};  // sine form, phase in degrees
+  Coefficients c_re_n{}, c_im_n{}, c_abs_n{}, c_phi_n{};  // complex form, phase in degrees
+  Samples harm{};
+  std::array<Samples, kCoefficients> einzelkurven{};
+  Samples psum{};
+  Real ps_min = 0.0L, ps_max = 0.0L;
+  Real f_eff = 0.0L;
+  Real k1 = 0.0L, k2 = 0.0L;  // distortion factors in percent
+  Real dphi = 0.0L, phi = 0.0L;
+  std::string titel, k_text, eff_text;
+};
+
+// The one entry point: coefficients, harmonics 0..summind, partial sum, extremes, captions.
+void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr);
+
+// One harmonic k of waveform type t over the sample grid; recomputes the coefficient set.
+void harm_berechnen(FourierModel& m, const ProgramState& s, int t, int k);
+
+// Amplitude/phase and complex forms of coefficient n.
+void koeff_umrechnen(FourierModel& m, int n);
+
+}  // namespace kalderino

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/real.h"
+
+namespace kalderino {
+
+// Nearest integer, an exact half going to the even neighbour.
+long long round_half_even(Real x);
+
+// x rounded to d decimals (halves away from zero, decided on its 18-digit decimal form),
+// '.' as separator whatever the locale, right-aligned to at least w characters, never cut.
+std::string fixed(Real x, int w, int d);
+
+// A whole number right-aligned to at least w characters.
+std::string int_text(long long v, int w = 0);
+
+// "%9.3f" with the user's decimal separator, which the caller passes in.
+std::string phase_text(Real x, std::string_view decimal_separator);
+
+}  // namespace kalderino

@@ -1,0 +1,52 @@
+#include "model/program_state.h"
+
+namespace kalderino {
+
+void init_on_create(ProgramState& s) {
+  s.fkttyp[1] = 1;
+  s.fkttyp[2] = 2;
+  s.anzeige = 1;
+}
+
+void fktnr_zur(ProgramState& s) {
+  s.fktnr -= 1;
+  if (s.fktnr == 0) s.fktnr = 2;
+}
+
+void fktnr_vor(ProgramState& s) {
+  s.fktnr += 1;
+  if (s.fktnr > 2) s.fktnr = 1;
+}
+
+void summind_min(ProgramState& s) {
+  s.summind -= 1;
+  if (s.summind == -2) s.summind = -1;
+}
+
+void summind_plu(ProgramState& s) {
+  s.summind += 1;
+  if (s.summind > kMaxHarmonic) s.summind = kMaxHarmonic;
+}
+
+void set_position(ProgramState& s, int position) {
+  s.position = position;
+  // Integer to extended first, then times pi, then divided by 180: the order fixes the last bit.
+  s.alpha = static_cast<Real>(position) * kPi / 180.0L;
+}
+
+void select_einzel(ProgramState& s, int item) {
+  s.reinzel_item = item;
+  s.einzel = item == 0;
+}
+
+void select_scheme(ProgramState& s, int item) {
+  s.rbunt_item = item;
+  s.hg_weiss = item != 1;
+}
+
+void set_form(ProgramState& s, bool form_cos, bool form_reell) {
+  s.form_cos = form_cos;
+  s.form_reell = form_reell;
+}
+
+}  // namespace kalderino

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "model/real.h"
+
+namespace kalderino {
+
+// What the user has chosen. The window's handlers change it only through the rules below,
+// so every reader can rely on fktnr in 1..2, summind in -1..30 and alpha matching position.
+struct ProgramState {
+  int fktnr = 2;
+  std::array<std::uint8_t, 3> fkttyp{0, 0, 0};  // indexed 1..2; filled when the window is created
+  int summind = -1;
+  Real alpha = 0.0L;
+  bool einzel = false;
+  bool form_cos = true;
+  bool form_reell = true;
+  bool hg_weiss = true;
+  std::uint8_t anzeige = 0;  // 1 function view, 2 even/odd view, 3 spectrum view
+
+  // Held by controls of the window, but read by the model and the views.
+  int position = 0;      // SB_alpha, whole degrees 0..180
+  int reinzel_item = 1;  // 0 "ja", 1 "nein"
+  int rbunt_item = 0;    // colour scheme 0..2
+};
+
+inline constexpr int kMaxPosition = 180;
+
+// Window creation: the fixed mapping of function numbers to waveform types, first view.
+void init_on_create(ProgramState& s);
+
+void fktnr_zur(ProgramState& s);    // "<--"
+void fktnr_vor(ProgramState& s);    // "-->"
+void summind_min(ProgramState& s);  // "n : = n - 1"
+void summind_plu(ProgramState& s);  // "n : = n + 1"
+void set_position(ProgramState& s, int position);
+void select_einzel(ProgramState& s, int item);
+void select_scheme(ProgramState& s, int item);
+void set_form(ProgramState& s, bool form_cos, bool form_reell);
+
+}  // namespace kalderino

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "model/fourier.h"
+#include "model/program_state.h"
+#include "views/canvas.h"
+#include "views/palette.h"
+
+namespace kalderino {
+
+// Draws the function view of function n from the last preparation and returns the caption
+// for L_Fkt_text (the view stays free of widgets; the caller shows the text).
+std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierModel& m,
+                              const Palette& p, int n);
+
+}  // namespace kalderino
