@@ -10,7 +10,7 @@ namespace kalderino {
 // Everything one preparation leaves behind for the views.
 struct FourierModel {
   Coefficients a_n{}, b_n{};
-  Coefficients A_n{}, phi_n{};  // sine form, phase in degrees
+  Coefficients A_n{}, phi_n{};                            // sine form, phase in degrees
   Coefficients c_re_n{}, c_im_n{}, c_abs_n{}, c_phi_n{};  // complex form, phase in degrees
   Samples harm{};
   std::array<Samples, kCoefficients> einzelkurven{};

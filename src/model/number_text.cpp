@@ -1,10 +1,86 @@
 #include "model/number_text.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace kalderino {
 
-long long round_half_even(Real) { return 0; }
-std::string fixed(Real, int, int) { return {}; }
-std::string int_text(long long, int) { return {}; }
-std::string phase_text(Real, std::string_view) { return {}; }
+long long round_half_even(Real x) {
+  // llrint honours the current rounding mode, which is round-to-nearest-even by default;
+  // llround would send halves away from zero.
+  return std::llrint(x);
+}
+
+namespace {
+
+// The magnitude of x rounded to d decimals, halves away from zero, decided on the 18-digit
+// decimal form of x; returns the digits with the decimal point at `point`.
+struct Rounded {
+  std::string digits;
+  int point;
+};
+
+Rounded round_decimal(Real magnitude, int d) {
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+  const std::string text(buf, res.ptr);  // d.ddddddddddddddddde±XX
+  const std::size_t e = text.find('e');
+  std::string mantissa = text.substr(0, 1) + text.substr(2, e - 2);
+  const int exponent = std::stoi(text.substr(e + 1));
+
+  int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) {
+    mantissa.insert(0, static_cast<std::size_t>(1 - point), '0');
+    point = 1;
+  }
+  const std::size_t keep = static_cast<std::size_t>(point + d);
+  if (mantissa.size() <= keep) mantissa.append(keep + 1 - mantissa.size(), '0');
+  const bool up = mantissa[keep] >= '5';
+  mantissa.resize(keep);
+  if (up) {
+    std::size_t i = keep;
+    while (i > 0 && mantissa[i - 1] == '9') mantissa[--i] = '0';
+    if (i == 0) {
+      mantissa.insert(0, 1, '1');
+      ++point;
+    } else {
+      ++mantissa[i - 1];
+    }
+  }
+  const std::size_t lead = mantissa.find_first_not_of('0');
+  const std::size_t strip = std::min<std::size_t>(lead, static_cast<std::size_t>(point - 1));
+  mantissa.erase(0, strip);
+  point -= static_cast<int>(strip);
+  return {mantissa, point};
+}
+
+std::string pad_left(std::string s, int w) {
+  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+  return s;
+}
+
+std::string fixed_with(Real x, int w, int d, std::string_view separator) {
+  const bool negative = x < 0;
+  const Rounded r = round_decimal(negative ? -x : x, d);
+  std::string s = negative ? "-" : "";
+  s += r.digits.substr(0, static_cast<std::size_t>(r.point));
+  if (d > 0) {
+    s += separator;
+    s += r.digits.substr(static_cast<std::size_t>(r.point));
+  }
+  return pad_left(std::move(s), w);
+}
+
+}  // namespace
+
+std::string fixed(Real x, int w, int d) { return fixed_with(x, w, d, "."); }
+
+std::string int_text(long long v, int w) { return pad_left(std::to_string(v), w); }
+
+std::string phase_text(Real x, std::string_view decimal_separator) {
+  return fixed_with(x, 9, 3, decimal_separator);
+}
 
 }  // namespace kalderino

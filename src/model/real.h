@@ -8,7 +8,8 @@ namespace kalderino {
 // Every number of the model is an 80-bit extended value; the last printed digits of the
 // coefficient tables depend on it.
 using Real = long double;
-static_assert(std::numeric_limits<Real>::digits == 64, "long double must be the x87 extended format");
+static_assert(std::numeric_limits<Real>::digits == 64,
+              "long double must be the x87 extended format");
 
 inline constexpr Real kPi = 3.141592653589793238462643383279502884197L;
 inline constexpr Real kTwoPi = 2.0L * kPi;
@@ -17,7 +18,7 @@ inline constexpr Real kOneOverTwoPi = 1.0L / kTwoPi;
 
 inline constexpr int kMaxHarmonic = 30;
 inline constexpr int kCoefficients = kMaxHarmonic + 1;  // n = 0..30
-inline constexpr int kSamples = 711;                   // j = 0..710, both ends of the period
+inline constexpr int kSamples = 711;                    // j = 0..710, both ends of the period
 
 using Coefficients = std::array<Real, kCoefficients>;
 using Samples = std::array<Real, kSamples>;

@@ -1,0 +1,92 @@
+#include "model/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace kalderino {
+namespace {
+
+struct FixedCase {
+  Real x;
+  int w, d;
+  const char* text;
+};
+
+TEST(Fixed, WorkedExamplesAndEdges) {
+  const FixedCase cases[] = {
+      {39.9L, 4, 1, "39.9"},
+      {5.3L, 4, 1, " 5.3"},
+      {0.0L, 4, 1, " 0.0"},
+      {100.0L, 4, 1, "100.0"},  // never cut
+      {0.5L, 6, 4, "0.5000"},
+      {0.0L, 10, 7, " 0.0000000"},
+      {0.5L, 10, 7, " 0.5000000"},
+      {-0.5L, 10, 7, "-0.5000000"},
+      {180.0L, 6, 0, "   180"},  // no decimal point for d = 0
+      {-90.0L, 6, 0, "   -90"},
+      {1.2L, 8, 5, " 1.20000"},
+      {-1.5L, 8, 5, "-1.50000"},
+      {0.70710678118654752440L, 6, 4, "0.7071"},
+      {9.99995L, 6, 4, "10.0000"},  // carry through every digit
+      // 0.125 and 2.5 are exact binary values: a true tie, rounded away from zero.
+      {0.125L, 4, 2, "0.13"},
+      {-0.125L, 4, 2, "-0.13"},
+      {2.5L, 1, 0, "3"},
+      {-2.5L, 1, 0, "-3"},
+      // 0.15 is not exact in binary, but its 18-digit form 0.150000000000000000 is a tie.
+      {0.15L, 3, 1, "0.2"},
+      {1234567.0L, 3, 1, "1234567.0"},
+      {1e-12L, 10, 7, " 0.0000000"},
+      {-1e-12L, 10, 7, "-0.0000000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fixed(c.x, c.w, c.d), c.text)
+        << "x=" << static_cast<double>(c.x) << " w=" << c.w << " d=" << c.d;
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  const std::pair<Real, long long> cases[] = {{285.5L, 286}, {856.5L, 856}, {2.5L, 2},
+                                              {3.5L, 4},     {-2.5L, -2},   {0.49999L, 0},
+                                              {-0.5L, 0},    {617.0L, 617}, {46.5000001L, 47}};
+  for (const auto& [x, r] : cases) EXPECT_EQ(round_half_even(x), r) << static_cast<double>(x);
+}
+
+TEST(IntText, RightAlignedNeverCut) {
+  EXPECT_EQ(int_text(5, 2), " 5");
+  EXPECT_EQ(int_text(-30, 2), "-30");
+  EXPECT_EQ(int_text(30), "30");
+}
+
+TEST(PhaseText, NineWideThreeDecimalsWithTheGivenSeparator) {
+  EXPECT_EQ(phase_text(-32.4816L, "."), "  -32.482");
+  EXPECT_EQ(phase_text(-32.4816L, ","), "  -32,482");
+  EXPECT_EQ(phase_text(180.0L, ","), "  180,000");
+  EXPECT_EQ(phase_text(5.0L, "."), "    5.000");
+}
+
+// Under a German numeric locale printf would write a comma; the texts must not change.
+TEST(Fixed, IndependentOfTheProcessLocale) {
+  const auto dir = std::filesystem::temp_directory_path() / "kalderino-locales";
+  std::filesystem::create_directories(dir);
+  const std::string cmd =
+      "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(dir / "de_DE.UTF-8"))
+    GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
+  setenv("LOCPATH", dir.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale really is in force
+  EXPECT_EQ(fixed(39.9L, 4, 1), "39.9");
+  EXPECT_EQ(fixed(-0.5L, 10, 7), "-0.5000000");
+  EXPECT_EQ(phase_text(-32.4816L, "."), "  -32.482");
+  std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+}
+
+}  // namespace
+}  // namespace kalderino
