@@ -124,12 +124,10 @@ void harm_berechnen(FourierModel& m, const ProgramState& s, int t, int k) {
   Samples& row = m.einzelkurven[k];
   for (int j = 0; j < kSamples; ++j) {
     m.phi = m.phi + m.dphi;
-    Real h = 0.0L;
-    if (blocked) {
-      h = 0.0L;
-    } else if (t == 1) {
+    Real h = 0.0L;  // also the blocked waveform, the bipolar mean and even bipolar harmonics
+    if (t == 1 && !blocked) {
       h = k == 0 ? m.a_n[0] : m.a_n[k] * std::cos(kr * m.phi) + m.b_n[k] * std::sin(kr * m.phi);
-    } else if (k == 1) {
+    } else if (t == 2 && k == 1 && !blocked) {
       h = m.a_n[1] * std::cos(m.phi) + m.b_n[1] * std::sin(m.phi);
     } else if (odd_bipolar) {
       h = (p * std::cos(kr * m.phi) + q * std::sin(kr * m.phi)) / kPi;
@@ -169,8 +167,8 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
     m.k_text = "k2 = " + fixed(m.k2, 4, 1) + " %";
     radicand = std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
   }
-  // At 180 degrees the exact radicand is 0, but sin(2*alpha) of the rounded pi leaves a tiny
-  // negative value whose square root would be NaN.
+  // At 180 degrees the exact radicand is 0; rounding leaves a tiny value of either sign, and a
+  // negative one must not reach the square root.
   if (radicand < 0.0L) radicand = 0.0L;
   m.f_eff = t == 1 ? 0.5L * std::sqrt(radicand) : std::sqrt(radicand);
   m.eff_text = "F" + std::to_string(nr) + " eff = " + fixed(m.f_eff, 6, 4);
