@@ -203,12 +203,11 @@ TEST(EvenOddView, VerdictsDependOnTheTypeAloneInTheNormalFont) {
     for (int position : {0, 45, 90, 180}) {
       SCOPED_TRACE(::testing::Message() << "n " << n << ", angle " << position);
       const RecordingCanvas c = draw(n, position);
-      std::vector<Verdict> drawn;
-      for (const auto& op : c.texts())
-        if (op.font.Height == kEntryHeight)
-          drawn.push_back({op.from.x, op.from.y, "", op.font.Color});
       const auto& expected = n == 1 ? unipolar : bipolar;
-      ASSERT_EQ(drawn.size(), expected.size());
+      const auto texts = c.texts();
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                              [](const auto& op) { return op.font.Height == kEntryHeight; }),
+                static_cast<long>(expected.size()));
       for (std::size_t k = 0; k < expected.size(); ++k) {
         const auto op = c.text_at(expected[k].x, expected[k].y);
         ASSERT_TRUE(op) << expected[k].text;
