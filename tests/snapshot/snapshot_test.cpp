@@ -197,6 +197,7 @@ TEST_F(SnapshotTest, UnreadableFileAndDanglingLinkAreNeverReplaced) {
 
   EXPECT_EQ(desk.log, saved_as("KALDERINO03.BMP"));
   expect_bitmap_of(folder, "KALDERINO03.BMP", desk.screen);
+  EXPECT_EQ(free_snapshot_number(folder, 1), 4);  // the search itself counts the link as taken
   struct stat status;
   ASSERT_EQ(::stat(QFile::encodeName(unreadable).constData(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0u);
