@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/snapshot_ui.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/spectrum_view.h"
@@ -407,7 +408,7 @@ void TForm1::alpha_change(int position) {
   }
 }
 
-void TForm1::BhardcopyClick() {}
+void TForm1::BhardcopyClick() { save_screen_snapshot(this); }
 
 void TForm1::BendeClick() { close(); }
 
