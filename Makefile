@@ -37,5 +37,8 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 bench: build
 	tools/run-bench $(BUILD)
 
+package: build
+	cmake --build $(BUILD) --target package
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
