@@ -40,5 +40,9 @@ bench: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones).
+lint: build
+	run-clang-tidy -p $(BUILD) -quiet '^$(CURDIR)/src/'
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
