@@ -107,7 +107,7 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (!pixels_) {
     flush_polyline();
     QPen pen = vector_pen(Pen);
-    pen.setJoinStyle(Qt::MiterJoin);  // square corners, as the rasterised outline has
+    pen.setJoinStyle(Qt::MiterJoin);  // square corners like the rasterised 2- and 3-pixel ones
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     const QPointF corner = vector_point({x1, y1}, stroke_width(Pen));

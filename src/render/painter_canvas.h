@@ -23,7 +23,9 @@ namespace kalderino {
 // On an image, lines and rectangles are rasterised directly into the pixels (render/raster.h):
 // 1-pixel pens as Bresenham lines whose dot or dash pattern runs on along a polyline until the
 // next MoveTo; wider pens solid with round ends, so they cover their end point, which the
-// classic wide pen does as well. Text and Refresh go through the QPainter.
+// classic wide pen does as well. A 3-pixel line is centred on the 1-pixel one; a 2-pixel line
+// covers the 1-pixel line's pixels and their neighbours to the right and below. Text and
+// Refresh go through the QPainter.
 // On an SVG the same geometry is written as vectors: each run of LineTo calls with one pen is
 // one polyline, texts are SVG text.
 class PainterCanvas final : public Canvas {

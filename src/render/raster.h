@@ -5,9 +5,9 @@
 
 #include "views/canvas.h"
 
-// Lines written straight into 32-bit pixels. QPainter can neither leave out a line's end
-// point nor carry a dot pattern from one LineTo to the next, and its wide strokes cost over a
-// millisecond per curve of 710 segments; these routines are exact and cheap.
+// Lines written straight into 32-bit pixels. QPainter restarts its dash pattern with every line
+// it draws, and its wide strokes cost over a millisecond per curve of 710 segments; these
+// routines follow the classic rules exactly and cost a few nanoseconds per pixel.
 namespace kalderino::raster {
 
 // 32-bit pixels 0xAARRGGBB in native order (QImage::Format_RGB32 and the ARGB32 formats).
