@@ -11,8 +11,13 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable failure messages for pixel lists (found by argument-dependent lookup: QPoint lives in
+// the global namespace).
+void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
 namespace kalderino {
 namespace {
