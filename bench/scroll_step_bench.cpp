@@ -40,8 +40,9 @@ void scroll_step(benchmark::State& state, Draw draw) {
 }
 
 void BM_function_view(benchmark::State& state) {
-  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel& m,
-                        const Palette& p) { funktion_zeichnen(c, s, m, p, s.fktnr); });
+  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel& m, const Palette& p) {
+    funktion_zeichnen(c, s, m, p, s.fktnr);
+  });
 }
 
 void BM_spectrum_view(benchmark::State& state) {
@@ -51,8 +52,9 @@ void BM_spectrum_view(benchmark::State& state) {
 }
 
 void BM_even_odd_view(benchmark::State& state) {
-  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel&,
-                        const Palette& p) { ger_unger_zeichnen(c, s, p, s.fktnr); });
+  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel&, const Palette& p) {
+    ger_unger_zeichnen(c, s, p, s.fktnr);
+  });
 }
 
 BENCHMARK(BM_function_view)->Name("scroll_step/function_view")->Unit(benchmark::kMicrosecond);
