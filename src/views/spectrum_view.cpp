@@ -149,6 +149,7 @@ void line(Canvas& c, int x1, int y1, int x2, int y2) {
 
 void horizontal(Canvas& c, int y) { line(c, 87, y, 450, y); }
 
+// An all-zero array (firing angle 180 degrees) gets the scale 1 rather than a division by zero.
 Real largest_magnitude(const Coefficients& values) {
   Real m = 0.0L;
   for (Real v : values) m = std::max(m, std::abs(v));
