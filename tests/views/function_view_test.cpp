@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/recording_canvas.h"
@@ -121,7 +122,7 @@ TEST_F(FunctionView, ScaleWidensWithTheExtremes) {
       {-1, 1.2L, 357, std::nullopt, std::nullopt, " 1.20000", std::nullopt},
       // Tick +2 reaches the window's top edge (row 0) and stands above the top line...
       {-1, 1.775L, 411, 0, std::nullopt, " 1.77500", std::nullopt},
-      // ...and is one row above it a little earlier.
+      // ...but at 1.77 it would lie one row above the window.
       {-1, 1.77L, 411, std::nullopt, std::nullopt, " 1.77000", std::nullopt},
       // A labelled tick on the top line: the extreme is not printed twice.
       {-1, 2, 427, 46, std::nullopt, std::nullopt, std::nullopt},
