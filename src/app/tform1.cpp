@@ -1,7 +1,415 @@
 #include "app/tform1.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/snapshot_ui.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/spectrum_view.h"
+
 namespace kalderino {
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+constexpr int kOuterWidth = 1024;
+constexpr int kOuterHeight = 740;
+constexpr int kTaskbarAllowance = 28;
+
+const char* const kBanner =
+    "    PROGRAMM    KALDERINO     Das KALDERINO-Team    Version 06.01    Stand 06.09.15";
+
+QFont font_of(const char* family, int pixel_size) {
+  QFont f(QString::fromLatin1(family));
+  f.setPixelSize(pixel_size);
+  f.setStyleHint(QFont::SansSerif);
+  return f;
+}
+
+// The window's sans-serif: Liberation Sans where it is installed, else DejaVu Sans.
+QFont window_font() {
+  const bool liberation = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"));
+  return font_of(liberation ? "Liberation Sans" : "DejaVu Sans", 11);
+}
+QFont narrow_font() { return font_of("Liberation Sans Narrow", 13); }
+QFont arial_font() { return font_of("Liberation Sans", 13); }
+
+template <typename W>
+W* child(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* widget = new W(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QFrame* white_panel(QWidget* parent, const char* name, int x, int y, int w, int h,
+                    bool bevel = true) {
+  auto* panel = child<QFrame>(parent, name, x, y, w, h);
+  if (bevel) {
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+  }
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  panel->setPalette(pal);
+  panel->setAutoFillBackground(true);
+  return panel;
+}
+
+// A horizontal separator: 240 x 5 with a raised bevel in the face colour.
+void rule(QWidget* parent, const char* name, int x, int y) {
+  auto* r = child<QFrame>(parent, name, x, y, 240, 5);
+  r->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  r->setLineWidth(1);
+  QPalette pal = r->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  r->setPalette(pal);
+  r->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* parent, const char* name, int x, int y, const char* text,
+              const QFont& font) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setFont(font);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, int x, int y, int w, int h, const char* text,
+                    const QFont& font) {
+  auto* b = child<QPushButton>(parent, name, x, y, w, h);
+  b->setText(QString::fromUtf8(text));
+  b->setFont(font);
+  return b;
+}
+
+// A radio group without title: a framed box whose items share its height evenly.
+QButtonGroup* radio_group(QWidget* parent, const char* name, int x, int y, int w, int h,
+                          std::initializer_list<const char*> items, int selected,
+                          const QFont& font) {
+  auto* box = child<QFrame>(parent, name, x, y, w, h);
+  box->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(8, 2, 2, 2);
+  layout->setSpacing(0);
+  auto* group = new QButtonGroup(box);
+  group->setObjectName(QString::fromLatin1(name));
+  int id = 0;
+  for (const char* item : items) {
+    auto* rb = new QRadioButton(QString::fromUtf8(item), box);
+    rb->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(id));
+    rb->setFont(font);
+    rb->setChecked(id == selected);
+    layout->addWidget(rb);
+    group->addButton(rb, id++);
+  }
+  return group;
+}
+
+}  // namespace
+
+QPoint centred_origin(QSize screen) {
+  return {(screen.width() - kOuterWidth) / 2,
+          (screen.height() - kTaskbarAllowance - kOuterHeight) / 2};
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      backing_(kClientWidth, kClientHeight, QImage::Format_RGB32),
+      decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+  setObjectName(QStringLiteral("Form1"));
+  setFont(window_font());
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  backing_.fill(Qt::white);
+  canvas_ = std::make_unique<PainterCanvas>(backing_);
+  create_controls();
+  Form_create();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::create_controls() {
+  const QFont n = narrow_font();
+  const QFont w = window_font();
+
+  QFrame* Pschalter = white_panel(this, "Pschalter", 747, 2, 265, 704);
+
+  QFrame* Panel2 = white_panel(Pschalter, "Panel2", 12, 8, 240, 50);
+  auto* panel2_caption = new QLabel(QString::fromUtf8("Funktion wählen"), Panel2);
+  panel2_caption->setFont(n);
+  panel2_caption->setAlignment(Qt::AlignCenter);
+  panel2_caption->setGeometry(0, 0, 240, 50);
+  connect(button(Panel2, "Bfktnr_zur", 5, 13, 65, 25, "<--", n), &QPushButton::clicked, this,
+          &TForm1::Bfktnr_zurClick);
+  connect(button(Panel2, "Bfktnr_vor", 171, 13, 65, 25, "-->", n), &QPushButton::clicked, this,
+          &TForm1::Bfktnr_vorClick);
+
+  rule(Pschalter, "Panel12", 12, 75);
+  Bfkt_ = button(Pschalter, "Bfkt", 12, 95, 240, 25, "", n);
+  connect(Bfkt_, &QPushButton::clicked, this, &TForm1::Fkt_zeichnen);
+
+  QFrame* Panel5 = white_panel(Pschalter, "Panel5", 12, 140, 240, 70);
+  Reinzel_ = radio_group(Panel5, "Reinzel", 8, 7, 65, 50, {"ja", "nein"}, 1, n);
+  connect(Reinzel_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (on) ReinzelClick(id);
+  });
+  label(Panel5, "Label5", 80, 18, "auch alle Einzelschwingungen", n);
+  label(Panel5, "Label6", 80, 37, "im Bild darstellen", n);
+
+  QFrame* Panel3 = white_panel(Pschalter, "Panel3", 12, 225, 240, 43);
+  label(Panel3, "Label1", 84, 4, "Obergrenze der", n);
+  label(Panel3, "Label2", 90, 20, "Partialsumme", n);
+  connect(button(Panel3, "Bsummind_min", 5, 9, 65, 25, "n : = n - 1", n), &QPushButton::clicked,
+          this, &TForm1::Bsummind_minClick);
+  connect(button(Panel3, "Bsummind_plu", 171, 9, 65, 25, "n : = n + 1", n), &QPushButton::clicked,
+          this, &TForm1::Bsummind_pluClick);
+
+  rule(Pschalter, "Panel11", 12, 285);
+  connect(button(Pschalter, "Bger_unger", 12, 305, 240, 25,
+                 "Darstellung  gerader und ungerader Anteil", w),
+          &QPushButton::clicked, this, &TForm1::Bger_ungerClick);
+  rule(Pschalter, "Panel6", 12, 348);
+  connect(button(Pschalter, "Bspek", 12, 370, 240, 25, "Darstellung des Linien-Spektrums  ", n),
+          &QPushButton::clicked, this, &TForm1::BspekClick);
+
+  QFrame* Panel7 = white_panel(Pschalter, "Panel7", 12, 405, 241, 43);
+  Panel7->setFont(n);
+  label(Panel7, "Label4", 90, 4, "Reelle Form", n);
+  label(Panel7, "Label11", 80, 20, "der Fourier-Reihe", n);
+  connect(button(Panel7, "Bre_cos", 5, 9, 65, 25, "cos / sin", n), &QPushButton::clicked, this,
+          &TForm1::Bre_cosClick);
+  connect(button(Panel7, "Bre_phi", 171, 9, 65, 25, "| A | , phi", n), &QPushButton::clicked, this,
+          &TForm1::Bre_phiClick);
+
+  QFrame* Panel8 = white_panel(Pschalter, "Panel8", 12, 455, 240, 43);
+  Panel8->setFont(n);
+  label(Panel8, "Label10", 82, 4, "Komplexe Form", n);
+  label(Panel8, "Label12", 76, 20, "der Fourier-Reihe", n);
+  connect(button(Panel8, "Bko_re", 5, 9, 65, 25, "Re + j Im", n), &QPushButton::clicked, this,
+          &TForm1::Bko_reClick);
+  connect(button(Panel8, "Bko_phi", 171, 9, 65, 25, "| c | , PHI", n), &QPushButton::clicked, this,
+          &TForm1::Bko_phiClick);
+
+  rule(Pschalter, "Panel9", 12, 510);
+  QFrame* Panel13 = white_panel(Pschalter, "Panel13", 50, 520, 150, 20, false);
+  auto* panel13_caption = new QLabel(QString::fromUtf8("Darstellung am Bildschirm"), Panel13);
+  panel13_caption->setFont(n);
+  panel13_caption->setAlignment(Qt::AlignCenter);
+  panel13_caption->setGeometry(0, 0, 150, 20);
+  Rbunt_ = radio_group(Pschalter, "Rbunt", 30, 540, 200, 70,
+                       {"farbig auf weißem Hintergrund", "farbig auf schwarzem Hintergrund",
+                        "schwarz auf weißem Hintergrund"},
+                       0, w);
+  connect(Rbunt_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (on) RbuntClick(id);
+  });
+
+  rule(Pschalter, "Panel14", 12, 620);
+  connect(button(Pschalter, "Bhardcopy", 12, 640, 240, 25,
+                 "Anzeige als   BITMAP-DATEI   abspeichern", n),
+          &QPushButton::clicked, this, &TForm1::BhardcopyClick);
+  Bende_ = button(Pschalter, "Bende", 12, 675, 240, 25, "", n);
+  connect(Bende_, &QPushButton::clicked, this, &TForm1::BendeClick);
+
+  QFrame* P_fkt_text = white_panel(this, "P_fkt_text", 0, 0, 752, 34);
+  L_Fkt_text_ = label(P_fkt_text, "L_Fkt_text", 20, 10, "", arial_font());
+
+  QFrame* P_Info_unten = white_panel(this, "P_Info_unten", 2, 682, 329, 30);
+  L_Info_ = label(P_Info_unten, "L_Info", 10, 8, "", n);
+
+  SB_alpha_ = child<QScrollBar>(this, "SB_alpha", 360, 684, 360, 24);
+  SB_alpha_->setOrientation(Qt::Horizontal);
+  SB_alpha_->setRange(0, kMaxPosition);
+  SB_alpha_->setSingleStep(1);
+  SB_alpha_->setPageStep(1);
+  SB_alpha_->setValue(0);
+  connect(SB_alpha_, &QScrollBar::valueChanged, this, &TForm1::alpha_change);
+}
+
+void TForm1::Form_create() {
+  setFixedSize(kClientWidth, kClientHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(centred_origin(screen->size()));
+  findChild<QFrame*>(QStringLiteral("Pschalter"))->setGeometry(751, 0, 264, 714);
+
+  const int scheme_item = state_.hg_weiss ? 0 : 1;
+  apply_scheme(scheme_item, state_, palette_, *canvas_);
+  {
+    const QSignalBlocker block(Rbunt_);
+    Rbunt_->button(scheme_item)->setChecked(true);
+  }
+  state_.rbunt_item = scheme_item;
+  canvas_->Pen.Color = palette_.farbe_vg;
+
+  init_on_create(state_);
+  set_bfkt_caption(" ( phi )");
+  prepare();
+  draw_function_view();
+  set_info_caption();
+  Bende_->setText(QStringLiteral("Programm   KALDERINO   beenden"));
+  setWindowTitle(QString::fromUtf8(kBanner));
+  state_.anzeige = 1;
+  findChild<QFrame*>(QStringLiteral("P_fkt_text"))->resize(752, 34);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!activated_) {
+    activated_ = true;
+    Form_active();
+  }
+}
+
+void TForm1::Form_active() {
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), backing_, event->rect());
+}
+
+void TForm1::prepare() { fkt_berechnen(model_, state_, state_.fktnr); }
+
+void TForm1::draw_function_view() {
+  const std::string caption = funktion_zeichnen(*canvas_, state_, model_, palette_, state_.fktnr);
+  L_Fkt_text_->setText(QString::fromStdString(caption));
+  L_Fkt_text_->adjustSize();
+  update();
+}
+
+void TForm1::draw_spectrum_view() {
+  spektrum_zeichnen(*canvas_, model_, palette_, state_.form_cos, state_.form_reell,
+                    decimal_separator_);
+  update();
+}
+
+void TForm1::draw_even_odd_view() {
+  ger_unger_zeichnen(*canvas_, state_, palette_, state_.fktnr);
+  update();
+}
+
+void TForm1::set_bfkt_caption(const char* suffix) {
+  Bfkt_->setText(QStringLiteral("Darstellung der periodischen Funktion  F%1%2")
+                     .arg(state_.fktnr)
+                     .arg(QString::fromLatin1(suffix)));
+}
+
+void TForm1::set_info_caption() {
+  const int p = state_.position;
+  QString text = QString::fromUtf8(" STROMFLUSS VON   %1 ° ...  180°").arg(p);
+  if (state_.fktnr == 2) text += QString::fromUtf8("  UND VON   %1° ...   360°").arg(p + 180);
+  L_Info_->setText(text);
+  L_Info_->adjustSize();
+}
+
+void TForm1::Fkt_zeichnen() {
+  state_.anzeige = 1;
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::Bfktnr_zurClick() {
+  fktnr_zur(state_);
+  set_info_caption();
+  set_bfkt_caption(" ( t )");
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::Bfktnr_vorClick() {
+  fktnr_vor(state_);
+  set_bfkt_caption(" ( phi )");
+  set_info_caption();
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::Bsummind_minClick() {
+  summind_min(state_);
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::Bsummind_pluClick() {
+  summind_plu(state_);
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::ReinzelClick(int item) {
+  select_einzel(state_, item);
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::RbuntClick(int item) {
+  select_scheme(state_, item);
+  apply_scheme(item, state_, palette_, *canvas_);
+  prepare();
+  draw_function_view();
+}
+
+void TForm1::Bger_ungerClick() {
+  prepare();
+  draw_even_odd_view();
+  state_.anzeige = 2;
+}
+
+void TForm1::BspekClick() {
+  set_form(state_, true, true);
+  prepare();
+  draw_spectrum_view();
+  state_.anzeige = 3;
+}
+
+// The form buttons redraw from the last preparation: every change of function, angle or n
+// has already brought the coefficients up to date.
+void TForm1::set_form_and_redraw(bool form_cos, bool form_reell) {
+  set_form(state_, form_cos, form_reell);
+  draw_spectrum_view();
+}
+
+void TForm1::Bre_cosClick() { set_form_and_redraw(true, true); }
+void TForm1::Bre_phiClick() { set_form_and_redraw(false, true); }
+void TForm1::Bko_reClick() { set_form_and_redraw(true, false); }
+void TForm1::Bko_phiClick() { set_form_and_redraw(false, false); }
+
+void TForm1::alpha_change(int position) {
+  set_position(state_, position);
+  set_info_caption();
+  prepare();
+  switch (state_.anzeige) {
+    case 2:
+      draw_even_odd_view();
+      break;
+    case 3:
+      draw_spectrum_view();
+      break;
+    default:
+      draw_function_view();
+      break;
+  }
+}
+
+void TForm1::BhardcopyClick() { save_screen_snapshot(this); }
+
+void TForm1::BendeClick() { close(); }
 
 }  // namespace kalderino

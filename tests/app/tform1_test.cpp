@@ -1,0 +1,209 @@
+#include "app/tform1.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalderino {
+namespace {
+
+const QString kBfkt = QStringLiteral("Darstellung der periodischen Funktion  F");
+
+class Window {
+ public:
+  Window() { form.show(); }
+
+  void click(const char* name) {
+    auto* b = form.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void scroll(int position) {
+    form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"))->setValue(position);
+  }
+  QString caption(const char* name) const {
+    if (auto* b = form.findChild<QAbstractButton*>(QString::fromLatin1(name))) return b->text();
+    return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
+  }
+  bool checked(const char* name) const {
+    return form.findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked();
+  }
+
+  TForm1 form;
+};
+
+TEST(Form, StartsWithFunctionTwoAndTheDesignedCaptions) {
+  Window w;
+  const ProgramState& s = w.form.state();
+  EXPECT_EQ(s.fktnr, 2);
+  EXPECT_EQ(s.summind, -1);
+  EXPECT_EQ(s.anzeige, 1);
+  EXPECT_EQ(s.fkttyp[1], 1);
+  EXPECT_EQ(s.fkttyp[2], 2);
+  EXPECT_EQ(s.position, 0);
+  EXPECT_EQ(s.alpha, 0.0L);
+  EXPECT_EQ(w.caption("Bfkt"), kBfkt + "2 ( phi )");
+  EXPECT_EQ(w.caption("Bende"), "Programm   KALDERINO   beenden");
+  EXPECT_EQ(w.caption("L_Info"),
+            QString::fromUtf8(" STROMFLUSS VON   0 ° ...  180°  UND VON   180° ...   360°"));
+  EXPECT_TRUE(w.checked("Reinzel_1"));
+  EXPECT_TRUE(w.checked("Rbunt_0"));
+  EXPECT_TRUE(w.form.windowTitle().startsWith("    PROGRAMM    KALDERINO     "));
+  EXPECT_TRUE(w.form.windowTitle().endsWith("    Version 06.01    Stand 06.09.15"));
+  EXPECT_EQ(w.form.size(), QSize(1016, 714));
+}
+
+struct Sequence {
+  const char* what;
+  std::function<void(Window&)> actions;
+  std::function<void(const Window&, const ProgramState&)> check;
+};
+
+void press(Window& w, const char* name, int times) {
+  for (int i = 0; i < times; ++i) w.click(name);
+}
+
+TEST(Form, HandlerSequences) {
+  const std::vector<Sequence> sequences = {
+      {"<-- on function 1 gives function 2 with ( t )",
+       [](Window& w) {
+         w.click("Bfktnr_vor");
+         w.click("Bfktnr_zur");
+       },
+       [](const Window& w, const ProgramState& s) {
+         EXPECT_EQ(s.fktnr, 2);
+         EXPECT_EQ(w.caption("Bfkt"), kBfkt + "2 ( t )");
+       }},
+      {"--> on function 2 gives function 1 with ( phi )", [](Window& w) { w.click("Bfktnr_vor"); },
+       [](const Window& w, const ProgramState& s) {
+         EXPECT_EQ(s.fktnr, 1);
+         EXPECT_EQ(w.caption("Bfkt"), kBfkt + "1 ( phi )");
+         EXPECT_EQ(w.caption("L_Info"), QString::fromUtf8(" STROMFLUSS VON   0 ° ...  180°"));
+       }},
+      {"<-- on function 2 gives function 1", [](Window& w) { w.click("Bfktnr_zur"); },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.fktnr, 1); }},
+      {"31 presses of n+1 reach 30", [](Window& w) { press(w, "Bsummind_plu", 31); },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.summind, 30); }},
+      {"a 32nd press leaves 30", [](Window& w) { press(w, "Bsummind_plu", 32); },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.summind, 30); }},
+      {"n-1 at -1 leaves -1", [](Window& w) { press(w, "Bsummind_min", 2); },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.summind, -1); }},
+      {"n-1 after n+1 twice gives 0",
+       [](Window& w) {
+         press(w, "Bsummind_plu", 2);
+         w.click("Bsummind_min");
+       },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.summind, 0); }},
+      {"position 180 with function 1",
+       [](Window& w) {
+         w.click("Bfktnr_vor");
+         w.scroll(180);
+       },
+       [](const Window& w, const ProgramState& s) {
+         EXPECT_EQ(s.position, 180);
+         EXPECT_EQ(s.alpha, kPi);
+         EXPECT_EQ(w.caption("L_Info"), QString::fromUtf8(" STROMFLUSS VON   180 ° ...  180°"));
+       }},
+      {"position 30 with function 2", [](Window& w) { w.scroll(30); },
+       [](const Window& w, const ProgramState& s) {
+         EXPECT_EQ(s.alpha, 30.0L * kPi / 180.0L);
+         EXPECT_EQ(
+             w.caption("L_Info"),
+             QString::fromUtf8(" STROMFLUSS VON   30 ° ...  180°  UND VON   210° ...   360°"));
+       }},
+      {"even/odd view then scroll keeps it",
+       [](Window& w) {
+         w.click("Bger_unger");
+         w.scroll(45);
+       },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, 2); }},
+      {"spectrum then |c|,PHI then scroll keeps the complex magnitude form",
+       [](Window& w) {
+         w.click("Bspek");
+         w.click("Bko_phi");
+         w.scroll(10);
+       },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_EQ(s.anzeige, 3);
+         EXPECT_FALSE(s.form_cos);
+         EXPECT_FALSE(s.form_reell);
+       }},
+      {"Bspek always opens the real cos/sin form",
+       [](Window& w) {
+         w.click("Bspek");
+         w.click("Bre_phi");
+         w.click("Bspek");
+       },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_TRUE(s.form_cos);
+         EXPECT_TRUE(s.form_reell);
+       }},
+      {"n+1 in the spectrum view keeps anzeige 3",
+       [](Window& w) {
+         w.click("Bspek");
+         w.click("Bsummind_plu");
+       },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_EQ(s.anzeige, 3);
+         EXPECT_EQ(s.summind, 0);
+       }},
+      {"a form button in the function view leaves anzeige 1", [](Window& w) { w.click("Bko_re"); },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_EQ(s.anzeige, 1);
+         EXPECT_TRUE(s.form_cos);
+         EXPECT_FALSE(s.form_reell);
+       }},
+      {"Bfkt after the spectrum",
+       [](Window& w) {
+         w.click("Bspek");
+         w.click("Bfkt");
+       },
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, 1); }},
+      {"harmonics on", [](Window& w) { w.click("Reinzel_0"); },
+       [](const Window&, const ProgramState& s) { EXPECT_TRUE(s.einzel); }},
+      {"harmonics on and off again",
+       [](Window& w) {
+         w.click("Reinzel_0");
+         w.click("Reinzel_1");
+       },
+       [](const Window&, const ProgramState& s) { EXPECT_FALSE(s.einzel); }},
+      {"scheme 1 has a dark background", [](Window& w) { w.click("Rbunt_1"); },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_FALSE(s.hg_weiss);
+         EXPECT_EQ(s.rbunt_item, 1);
+       }},
+      {"scheme 2 counts as white again",
+       [](Window& w) {
+         w.click("Rbunt_1");
+         w.click("Rbunt_2");
+       },
+       [](const Window&, const ProgramState& s) {
+         EXPECT_TRUE(s.hg_weiss);
+         EXPECT_EQ(s.rbunt_item, 2);
+       }},
+  };
+  for (const Sequence& seq : sequences) {
+    SCOPED_TRACE(seq.what);
+    Window w;
+    seq.actions(w);
+    seq.check(w, w.form.state());
+  }
+}
+
+TEST(Form, CentringRule) {
+  const std::pair<QSize, QPoint> cases[] = {{{1024, 768}, {0, 0}},
+                                            {{1280, 1024}, {128, 128}},
+                                            {{1920, 1080}, {448, 156}},
+                                            {{800, 600}, {-112, -84}}};
+  for (const auto& [screen, origin] : cases) EXPECT_EQ(centred_origin(screen), origin);
+}
+
+}  // namespace
+}  // namespace kalderino
