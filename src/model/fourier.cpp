@@ -1,5 +1,7 @@
 #include "model/fourier.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -78,6 +80,88 @@ Real phase_degrees(Real num, Real ref) {
   return p;
 }
 
+// The sample grid is the same in every preparation: phi_j, the j-fold sum of dphi, and the
+// cosine and sine of k * phi_j for every harmonic, taken once from the library exactly as a
+// sample needs them. A preparation then spends two products and a sum on a sample instead of
+// an extended-precision sine and cosine (computed in software, about 100 ns each), and every
+// sample keeps the value those two calls give.
+struct Grid {
+  Samples phi{};
+  std::array<Samples, kCoefficients> cos_k{}, sin_k{};
+
+  Grid() {
+    Real p = -kDphi;
+    for (int j = 0; j < kSamples; ++j) {
+      p = p + kDphi;
+      phi[j] = p;
+      for (int k = 0; k <= kMaxHarmonic; ++k) {
+        const Real kr = k;
+        cos_k[k][j] = std::cos(kr * p);
+        sin_k[k][j] = std::sin(kr * p);
+      }
+    }
+  }
+};
+
+const Grid& grid() {
+  static const Grid g;
+  return g;
+}
+
+// a_n, b_n, the distortion factor of type t and the other forms, all for the current position.
+void coefficient_set(FourierModel& m, const ProgramState& s, int t) {
+  m.a_n.fill(0.0L);
+  m.b_n.fill(0.0L);
+  m.A_n.fill(0.0L);
+  m.phi_n.fill(0.0L);
+  // At 180 degrees nothing conducts and the ratio of the harmonics would be 0/0; the test is
+  // on the scroll bar's whole degrees because alpha is only pi up to rounding.
+  if (s.position == kMaxPosition) {
+    (t == 1 ? m.k1 : m.k2) = 100.0L;
+  } else if (t == 1) {
+    unipolar_coefficients(m, s.alpha);
+    m.k1 = distortion_factor(m);
+  } else {
+    bipolar_coefficients(m, s.alpha);
+    m.k2 = distortion_factor(m);
+  }
+  for (int n = 0; n <= kMaxHarmonic; ++n) koeff_umrechnen(m, n);
+}
+
+// Row k of einzelkurven from the coefficient set in m; returns false for a row that is 0
+// throughout (the blocked waveform, the bipolar mean and even bipolar harmonics), which
+// neither adds to the partial sum nor moves the extremes.
+bool sample_harmonic(FourierModel& m, const ProgramState& s, int t, int k) {
+  Samples& row = m.einzelkurven[k];
+  m.phi = grid().phi[kSamples - 1];
+  if (s.position == kMaxPosition || (t == 2 && k % 2 == 0)) {
+    row.fill(0.0L);
+    return false;
+  }
+  if (t == 1 && k == 0) {
+    row.fill(m.a_n[0]);
+  } else {
+    const Samples& c = grid().cos_k[k];
+    const Samples& sn = grid().sin_k[k];
+    if (t == 1 || k == 1) {
+      // The cosine term first, then the sine term, as in the series.
+      const Real a = m.a_n[k];
+      const Real b = m.b_n[k];
+      for (int j = 0; j < kSamples; ++j) row[j] = a * c[j] + b * sn[j];
+    } else {
+      // The bipolar terms are divided by pi only after they are added.
+      const Real p = bipolar_p(k, s.alpha);
+      const Real q = bipolar_q(k, s.alpha);
+      for (int j = 0; j < kSamples; ++j) row[j] = (p * c[j] + q * sn[j]) / kPi;
+    }
+  }
+  for (const Real h : row) {
+    if (h > m.ps_max) m.ps_max = h;
+    if (h < m.ps_min) m.ps_min = h;
+  }
+  return true;
+}
+
 }  // namespace
 
 void koeff_umrechnen(FourierModel& m, int n) {
@@ -94,49 +178,9 @@ void koeff_umrechnen(FourierModel& m, int n) {
 }
 
 void harm_berechnen(FourierModel& m, const ProgramState& s, int t, int k) {
-  m.a_n.fill(0.0L);
-  m.b_n.fill(0.0L);
-  m.A_n.fill(0.0L);
-  m.phi_n.fill(0.0L);
-  m.phi = -m.dphi;
-
-  const Real alpha = s.alpha;
-  // At 180 degrees nothing conducts and the ratio of the harmonics would be 0/0; the test is
-  // on the scroll bar's whole degrees because alpha is only pi up to rounding.
-  const bool blocked = s.position == kMaxPosition;
-  if (blocked) {
-    (t == 1 ? m.k1 : m.k2) = 100.0L;
-  } else {
-    if (t == 1) {
-      unipolar_coefficients(m, alpha);
-      m.k1 = distortion_factor(m);
-    } else {
-      bipolar_coefficients(m, alpha);
-      m.k2 = distortion_factor(m);
-    }
-  }
-  for (int n = 0; n <= kMaxHarmonic; ++n) koeff_umrechnen(m, n);
-
-  const Real kr = k;
-  const bool odd_bipolar = t == 2 && k >= 3 && k % 2 == 1 && !blocked;
-  const Real p = odd_bipolar ? bipolar_p(k, alpha) : 0.0L;
-  const Real q = odd_bipolar ? bipolar_q(k, alpha) : 0.0L;
-  Samples& row = m.einzelkurven[k];
-  for (int j = 0; j < kSamples; ++j) {
-    m.phi = m.phi + m.dphi;
-    Real h = 0.0L;  // also the blocked waveform, the bipolar mean and even bipolar harmonics
-    if (t == 1 && !blocked) {
-      h = k == 0 ? m.a_n[0] : m.a_n[k] * std::cos(kr * m.phi) + m.b_n[k] * std::sin(kr * m.phi);
-    } else if (t == 2 && k == 1 && !blocked) {
-      h = m.a_n[1] * std::cos(m.phi) + m.b_n[1] * std::sin(m.phi);
-    } else if (odd_bipolar) {
-      h = (p * std::cos(kr * m.phi) + q * std::sin(kr * m.phi)) / kPi;
-    }
-    m.harm[j] = h;
-    if (h > m.ps_max) m.ps_max = h;
-    if (h < m.ps_min) m.ps_min = h;
-    row[j] = h;
-  }
+  coefficient_set(m, s, t);
+  sample_harmonic(m, s, t, k);
+  m.harm = m.einzelkurven[k];
 }
 
 void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
@@ -147,11 +191,18 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   m.ps_max = 1.0L;
   m.psum.fill(0.0L);
 
-  harm_berechnen(m, s, t, 0);
+  // The coefficient set does not depend on the harmonic, so it is computed once. Harmonic 0 is
+  // sampled even when nothing is summed: its row and harm are then current all the same.
+  coefficient_set(m, s, t);
+  bool nonzero = sample_harmonic(m, s, t, 0);
   for (int k = 0; k <= s.summind; ++k) {
-    harm_berechnen(m, s, t, k);
-    for (int j = 0; j < kSamples; ++j) m.psum[j] = m.harm[j] + m.psum[j];
+    if (k > 0) nonzero = sample_harmonic(m, s, t, k);
+    // The sum starts at +0 and so never becomes -0: adding a row of zeros would change no bit.
+    if (!nonzero) continue;
+    const Samples& row = m.einzelkurven[k];
+    for (int j = 0; j < kSamples; ++j) m.psum[j] = row[j] + m.psum[j];
   }
+  m.harm = m.einzelkurven[std::max(s.summind, 0)];
   for (const Real v : m.psum) {
     if (v > m.ps_max) m.ps_max = v;
     if (v < m.ps_min) m.ps_min = v;
