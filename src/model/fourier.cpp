@@ -83,11 +83,16 @@ Real phase_degrees(Real num, Real ref) {
 // The sample grid is the same in every preparation: phi_j, the j-fold sum of dphi, and the
 // cosine and sine of k * phi_j for every harmonic, taken once from the library exactly as a
 // sample needs them. A preparation then spends two products and a sum on a sample instead of
-// an extended-precision sine and cosine (computed in software, about 100 ns each), and every
-// sample keeps the value those two calls give.
+// an extended-precision cosine and sine (computed in software, about 100 ns each), and every
+// sample keeps the value those two calls give. Stored by sample, so that one pass over the
+// grid computes all harmonics of a sample together.
+struct CosSin {
+  Real c, s;
+};
+
 struct Grid {
   Samples phi{};
-  std::array<Samples, kCoefficients> cos_k{}, sin_k{};
+  std::array<std::array<CosSin, kCoefficients>, kSamples> k_phi{};
 
   Grid() {
     Real p = -kDphi;
@@ -96,8 +101,7 @@ struct Grid {
       phi[j] = p;
       for (int k = 0; k <= kMaxHarmonic; ++k) {
         const Real kr = k;
-        cos_k[k][j] = std::cos(kr * p);
-        sin_k[k][j] = std::sin(kr * p);
+        k_phi[j][k] = {std::cos(kr * p), std::sin(kr * p)};
       }
     }
   }
@@ -108,12 +112,24 @@ const Grid& grid() {
   return g;
 }
 
-// a_n, b_n, the distortion factor of type t and the other forms, all for the current position.
-void coefficient_set(FourierModel& m, const ProgramState& s, int t) {
+// Harmonic k at phi_j is (c cos k phi_j + s sin k phi_j), divided by pi when over_pi is set.
+// The mean of the unipolar waveform is a[0] cos 0 + b[0] sin 0, which is a[0] exactly.
+struct Term {
+  Real c = 0.0L, s = 0.0L;
+  bool over_pi = false;
+  bool zero = true;  // 0 in every sample
+};
+
+using Terms = std::array<Term, kCoefficients>;
+
+// a_n, b_n, the distortion factor of type t and the other forms for the current position,
+// and the terms of the harmonics' samples.
+Terms coefficient_set(FourierModel& m, const ProgramState& s, int t) {
   m.a_n.fill(0.0L);
   m.b_n.fill(0.0L);
   m.A_n.fill(0.0L);
   m.phi_n.fill(0.0L);
+  Terms terms{};
   // At 180 degrees nothing conducts and the ratio of the harmonics would be 0/0; the test is
   // on the scroll bar's whole degrees because alpha is only pi up to rounding.
   if (s.position == kMaxPosition) {
@@ -121,45 +137,57 @@ void coefficient_set(FourierModel& m, const ProgramState& s, int t) {
   } else if (t == 1) {
     unipolar_coefficients(m, s.alpha);
     m.k1 = distortion_factor(m);
+    for (int k = 0; k <= kMaxHarmonic; ++k) terms[k] = {m.a_n[k], m.b_n[k], false, false};
   } else {
     bipolar_coefficients(m, s.alpha);
     m.k2 = distortion_factor(m);
+    terms[1] = {m.a_n[1], m.b_n[1], false, false};
+    // The samples take P_k and Q_k themselves: dividing their sum by pi is not the same in
+    // the last bit as adding a[k] and b[k] terms.
+    for (int k = 3; k <= kMaxHarmonic; k += 2)
+      terms[k] = {bipolar_p(k, s.alpha), bipolar_q(k, s.alpha), true, false};
   }
   for (int n = 0; n <= kMaxHarmonic; ++n) koeff_umrechnen(m, n);
+  return terms;
 }
 
-// Row k of einzelkurven from the coefficient set in m; returns false for a row that is 0
-// throughout (the blocked waveform, the bipolar mean and even bipolar harmonics), which
-// neither adds to the partial sum nor moves the extremes.
-bool sample_harmonic(FourierModel& m, const ProgramState& s, int t, int k) {
-  Samples& row = m.einzelkurven[k];
-  m.phi = grid().phi[kSamples - 1];
-  if (s.position == kMaxPosition || (t == 2 && k % 2 == 0)) {
-    row.fill(0.0L);
-    return false;
+Real sample(const Term& term, const CosSin& g) {
+  // The cosine term first, then the sine term, as in the series.
+  const Real h = term.c * g.c + term.s * g.s;
+  return term.over_pi ? h / kPi : h;
+}
+
+// Rows first..last of einzelkurven in one pass over the grid: all harmonics of a sample at
+// once, so that their sum and the extremes stay in registers. With `sum`, psum takes the sum
+// of the rows, harmonic 0 first.
+void sample_harmonics(FourierModel& m, const Terms& terms, int first, int last, bool sum) {
+  const Grid& g = grid();
+  Real ps_min = m.ps_min, ps_max = m.ps_max;
+  // A row of zeros neither moves the extremes (which start at -1 and +1) nor changes the sum:
+  // that starts at +0 and so never becomes -0, and adding +0 changes no bit of it.
+  for (int k = first; k <= last; ++k) {
+    if (terms[k].zero) m.einzelkurven[k].fill(0.0L);
   }
-  if (t == 1 && k == 0) {
-    row.fill(m.a_n[0]);
-  } else {
-    const Samples& c = grid().cos_k[k];
-    const Samples& sn = grid().sin_k[k];
-    if (t == 1 || k == 1) {
-      // The cosine term first, then the sine term, as in the series.
-      const Real a = m.a_n[k];
-      const Real b = m.b_n[k];
-      for (int j = 0; j < kSamples; ++j) row[j] = a * c[j] + b * sn[j];
-    } else {
-      // The bipolar terms are divided by pi only after they are added.
-      const Real p = bipolar_p(k, s.alpha);
-      const Real q = bipolar_q(k, s.alpha);
-      for (int j = 0; j < kSamples; ++j) row[j] = (p * c[j] + q * sn[j]) / kPi;
+  for (int j = 0; j < kSamples; ++j) {
+    const std::array<CosSin, kCoefficients>& cs = g.k_phi[j];
+    Real psum = 0.0L;
+    for (int k = first; k <= last; ++k) {
+      if (terms[k].zero) continue;
+      const Real h = sample(terms[k], cs[k]);
+      m.einzelkurven[k][j] = h;
+      psum = h + psum;
+      if (h > ps_max) ps_max = h;
+      if (h < ps_min) ps_min = h;
+    }
+    if (sum) {
+      m.psum[j] = psum;
+      if (psum > ps_max) ps_max = psum;
+      if (psum < ps_min) ps_min = psum;
     }
   }
-  for (const Real h : row) {
-    if (h > m.ps_max) m.ps_max = h;
-    if (h < m.ps_min) m.ps_min = h;
-  }
-  return true;
+  m.ps_min = ps_min;
+  m.ps_max = ps_max;
+  m.phi = g.phi[kSamples - 1];
 }
 
 }  // namespace
@@ -178,8 +206,7 @@ void koeff_umrechnen(FourierModel& m, int n) {
 }
 
 void harm_berechnen(FourierModel& m, const ProgramState& s, int t, int k) {
-  coefficient_set(m, s, t);
-  sample_harmonic(m, s, t, k);
+  sample_harmonics(m, coefficient_set(m, s, t), k, k, false);
   m.harm = m.einzelkurven[k];
 }
 
@@ -192,21 +219,11 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   m.psum.fill(0.0L);
 
   // The coefficient set does not depend on the harmonic, so it is computed once. Harmonic 0 is
-  // sampled even when nothing is summed: its row and harm are then current all the same.
-  coefficient_set(m, s, t);
-  bool nonzero = sample_harmonic(m, s, t, 0);
-  for (int k = 0; k <= s.summind; ++k) {
-    if (k > 0) nonzero = sample_harmonic(m, s, t, k);
-    // The sum starts at +0 and so never becomes -0: adding a row of zeros would change no bit.
-    if (!nonzero) continue;
-    const Samples& row = m.einzelkurven[k];
-    for (int j = 0; j < kSamples; ++j) m.psum[j] = row[j] + m.psum[j];
-  }
-  m.harm = m.einzelkurven[std::max(s.summind, 0)];
-  for (const Real v : m.psum) {
-    if (v > m.ps_max) m.ps_max = v;
-    if (v < m.ps_min) m.ps_min = v;
-  }
+  // sampled even when nothing is summed, so that its row and harm are current all the same.
+  const Terms terms = coefficient_set(m, s, t);
+  const int last = std::max(s.summind, 0);
+  sample_harmonics(m, terms, 0, last, s.summind >= 0);
+  m.harm = m.einzelkurven[last];
 
   Real radicand;
   if (t == 1) {
