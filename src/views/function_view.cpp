@@ -1,6 +1,7 @@
 #include "views/function_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "model/number_text.h"
@@ -23,8 +24,10 @@ int x_of(int i) {
 
 struct Scale {
   Real ps_min, ps_max;
+  // Halves to even like round_half_even (rint rounds in the default mode too), but rint is
+  // inlined: the divisions of a whole curve then overlap instead of each waiting for a call.
   int y_of(Real v) const {
-    return kBottom - static_cast<int>(round_half_even((v - ps_min) / (ps_max - ps_min) * 571.0L));
+    return kBottom - static_cast<int>(std::rint((v - ps_min) / (ps_max - ps_min) * 571.0L));
   }
 };
 
@@ -33,9 +36,23 @@ void line(Canvas& c, int x1, int y1, int x2, int y2) {
   c.LineTo(x2, y2);
 }
 
+// The columns of the samples, the same for every curve: computed once, not 33 times a step.
+const std::array<int, kSamples>& sample_columns() {
+  static const std::array<int, kSamples> columns = [] {
+    std::array<int, kSamples> x{};
+    for (int i = 0; i < kSamples; ++i) x[i] = x_of(i);
+    return x;
+  }();
+  return columns;
+}
+
 void polyline(Canvas& c, const Scale& scale, const Samples& v) {
-  c.MoveTo(x_of(0), scale.y_of(v[0]));
-  for (int i = 1; i < kSamples; ++i) c.LineTo(x_of(i), scale.y_of(v[i]));
+  const std::array<int, kSamples>& x = sample_columns();
+  // The rows first, in a loop of their own that nothing interrupts.
+  std::array<int, kSamples> y;
+  for (int i = 0; i < kSamples; ++i) y[i] = scale.y_of(v[i]);
+  c.MoveTo(x[0], y[0]);
+  for (int i = 1; i < kSamples; ++i) c.LineTo(x[i], y[i]);
 }
 
 // A tick above zero is dropped only when it would leave the window at the top (it may stand
