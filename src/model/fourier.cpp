@@ -17,6 +17,19 @@ constexpr Real kDphi = kTwoPi / 710.0L;
 // and a pair of zeros gets the phase 0.
 constexpr Real kPhaseThreshold = 1e-10L;
 
+// Harmonic k at phi_j is c cos(k phi_j) + s sin(k phi_j), the cosine term first as in the
+// series. For the odd bipolar harmonics from 3 on, c and s are P_k and Q_k, pi times the
+// coefficients, and the sum is divided by pi, which differs in the last bit from taking a[k]
+// and b[k]. The mean of the unipolar waveform is a[0] cos 0 + b[0] sin 0, a[0] exactly.
+enum class Kind { zero, plain, over_pi };
+
+struct Term {
+  Kind kind = Kind::zero;  // zero: 0 in every sample
+  Real c = 0.0L, s = 0.0L;
+};
+
+using Terms = std::array<Term, kCoefficients>;
+
 void unipolar_coefficients(FourierModel& m, Real alpha) {
   m.a_n[0] = (std::cos(alpha) + 1.0L) / kTwoPi;
   const Real s = std::sin(alpha);
@@ -50,14 +63,16 @@ Real bipolar_q(int k, Real alpha) {
   return std::sin(km1 * alpha) / onemk + std::sin(kp1 * alpha) / kp1;
 }
 
-void bipolar_coefficients(FourierModel& m, Real alpha) {
+void bipolar_coefficients(FourierModel& m, Real alpha, Terms& terms) {
   m.a_n[0] = 0.0L;
   const Real s = std::sin(alpha);
   m.a_n[1] = -(s * s) / kPi;
   m.b_n[1] = (std::sin(2.0L * alpha) + 2.0L * (kPi - alpha)) / kTwoPi;
+  terms[1] = {Kind::plain, m.a_n[1], m.b_n[1]};
   for (int n = 3; n <= kMaxHarmonic; n += 2) {
-    m.a_n[n] = bipolar_p(n, alpha) / kPi;
-    m.b_n[n] = bipolar_q(n, alpha) / kPi;
+    terms[n] = {Kind::over_pi, bipolar_p(n, alpha), bipolar_q(n, alpha)};
+    m.a_n[n] = terms[n].c / kPi;
+    m.b_n[n] = terms[n].s / kPi;
   }
 }
 
@@ -112,16 +127,6 @@ const Grid& grid() {
   return g;
 }
 
-// Harmonic k at phi_j is (c cos k phi_j + s sin k phi_j), divided by pi when over_pi is set.
-// The mean of the unipolar waveform is a[0] cos 0 + b[0] sin 0, which is a[0] exactly.
-struct Term {
-  Real c = 0.0L, s = 0.0L;
-  bool over_pi = false;
-  bool zero = true;  // 0 in every sample
-};
-
-using Terms = std::array<Term, kCoefficients>;
-
 // a_n, b_n, the distortion factor of type t and the other forms for the current position,
 // and the terms of the harmonics' samples.
 Terms coefficient_set(FourierModel& m, const ProgramState& s, int t) {
@@ -137,52 +142,74 @@ Terms coefficient_set(FourierModel& m, const ProgramState& s, int t) {
   } else if (t == 1) {
     unipolar_coefficients(m, s.alpha);
     m.k1 = distortion_factor(m);
-    for (int k = 0; k <= kMaxHarmonic; ++k) terms[k] = {m.a_n[k], m.b_n[k], false, false};
+    for (int k = 0; k <= kMaxHarmonic; ++k) terms[k] = {Kind::plain, m.a_n[k], m.b_n[k]};
   } else {
-    bipolar_coefficients(m, s.alpha);
+    bipolar_coefficients(m, s.alpha, terms);
     m.k2 = distortion_factor(m);
-    terms[1] = {m.a_n[1], m.b_n[1], false, false};
-    // The samples take P_k and Q_k themselves: dividing their sum by pi is not the same in
-    // the last bit as adding a[k] and b[k] terms.
-    for (int k = 3; k <= kMaxHarmonic; k += 2)
-      terms[k] = {bipolar_p(k, s.alpha), bipolar_q(k, s.alpha), true, false};
   }
   for (int n = 0; n <= kMaxHarmonic; ++n) koeff_umrechnen(m, n);
   return terms;
 }
 
-Real sample(const Term& term, const CosSin& g) {
-  // The cosine term first, then the sine term, as in the series.
-  const Real h = term.c * g.c + term.s * g.s;
-  return term.over_pi ? h / kPi : h;
-}
+// A sample of a harmonic is at most |c| + |s| in magnitude (divided by pi for the divided
+// ones), give or take a few units of 2^-64 from rounding. Below this bound it cannot move the
+// extremes, which start at -1 and +1.
+constexpr Real kSafelyBelowOne = 1.0L - 1e-12L;
 
 // Rows first..last of einzelkurven in one pass over the grid: all harmonics of a sample at
-// once, so that their sum and the extremes stay in registers. With `sum`, psum takes the sum
-// of the rows, harmonic 0 first.
+// once, so that their sum stays in a register. With `sum`, psum takes the sum of the rows,
+// harmonic 0 first.
 void sample_harmonics(FourierModel& m, const Terms& terms, int first, int last, bool sum) {
+  // The harmonics to compute, ascending within each list; all plain ones come before all
+  // divided ones, so the sum still adds them by ascending k. Only the rows in `scan` can
+  // reach the extremes.
+  std::array<int, kCoefficients> plain{}, over_pi{}, scan{};
+  int plain_count = 0, over_pi_count = 0, scan_count = 0;
+  for (int k = first; k <= last; ++k) {
+    const Term& term = terms[k];
+    if (term.kind == Kind::zero) {
+      // Such a row does not move the extremes, nor does it change the sum: that starts at +0,
+      // so it never becomes -0, and adding +0 changes none of its bits.
+      m.einzelkurven[k].fill(0.0L);
+      continue;
+    }
+    Real bound = std::fabs(term.c) + std::fabs(term.s);
+    if (term.kind == Kind::plain) {
+      plain[plain_count++] = k;
+    } else {
+      over_pi[over_pi_count++] = k;
+      bound = bound / kPi;
+    }
+    if (bound >= kSafelyBelowOne) scan[scan_count++] = k;
+  }
+
   const Grid& g = grid();
   Real ps_min = m.ps_min, ps_max = m.ps_max;
-  // A row of zeros neither moves the extremes (which start at -1 and +1) nor changes the sum:
-  // that starts at +0 and so never becomes -0, and adding +0 changes no bit of it.
-  for (int k = first; k <= last; ++k) {
-    if (terms[k].zero) m.einzelkurven[k].fill(0.0L);
-  }
   for (int j = 0; j < kSamples; ++j) {
     const std::array<CosSin, kCoefficients>& cs = g.k_phi[j];
     Real psum = 0.0L;
-    for (int k = first; k <= last; ++k) {
-      if (terms[k].zero) continue;
-      const Real h = sample(terms[k], cs[k]);
+    for (int i = 0; i < plain_count; ++i) {
+      const int k = plain[i];
+      const Real h = terms[k].c * cs[k].c + terms[k].s * cs[k].s;
       m.einzelkurven[k][j] = h;
       psum = h + psum;
-      if (h > ps_max) ps_max = h;
-      if (h < ps_min) ps_min = h;
+    }
+    for (int i = 0; i < over_pi_count; ++i) {
+      const int k = over_pi[i];
+      const Real h = (terms[k].c * cs[k].c + terms[k].s * cs[k].s) / kPi;
+      m.einzelkurven[k][j] = h;
+      psum = h + psum;
     }
     if (sum) {
       m.psum[j] = psum;
       if (psum > ps_max) ps_max = psum;
       if (psum < ps_min) ps_min = psum;
+    }
+  }
+  for (int i = 0; i < scan_count; ++i) {
+    for (const Real h : m.einzelkurven[scan[i]]) {
+      if (h > ps_max) ps_max = h;
+      if (h < ps_min) ps_min = h;
     }
   }
   m.ps_min = ps_min;
