@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace kalderino {
@@ -174,6 +175,10 @@ void PainterCanvas::flush_polyline() {
 void PainterCanvas::update_font() {
   if (font_height_ == Font.Height) return;
   font_height_ = Font.Height;
+  if (const auto made = fonts_.find(Font.Height); made != fonts_.end()) {
+    std::tie(font_, font_ascent_) = made->second;
+    return;
+  }
   font_ = window_font();
   const auto cell_height = [this](int pixel_size) {
     font_.setPixelSize(pixel_size);
@@ -187,6 +192,7 @@ void PainterCanvas::update_font() {
     font_.setPixelSize(size);
   }
   font_ascent_ = QFontMetrics(font_, painter_.device()).ascent();
+  fonts_.emplace(Font.Height, std::pair{font_, font_ascent_});
 }
 
 }  // namespace kalderino

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QSize>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "render/raster.h"
 #include "views/canvas.h"
@@ -59,6 +61,9 @@ class PainterCanvas final : public Canvas {
   std::optional<int> font_height_;  // the Font.Height that font_ was made for
   QFont font_;
   int font_ascent_ = 0;
+  // Fonts already made, by Font.Height: a view that switches heights on every redraw would
+  // otherwise have the font database searched for each switch.
+  std::map<int, std::pair<QFont, int>> fonts_;
 };
 
 }  // namespace kalderino
