@@ -147,8 +147,7 @@ void PainterCanvas::LineTo(int x, int y) {
 
 void PainterCanvas::TextOut(int x, int y, std::string_view text) {
   flush_polyline();
-  update_font();
-  painter_.setFont(font_);
+  if (update_font()) painter_.setFont(font_);
   painter_.setPen(to_qcolor(Font.Color));
   painter_.drawText(QPoint(x, y + font_ascent_),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -172,12 +171,12 @@ void PainterCanvas::flush_polyline() {
 // Font.Height < 0 is the character height, i.e. the pixel size; Font.Height > 0 the whole
 // character cell: the largest pixel size whose ascent + descent does not exceed it; 0 keeps the
 // window font's size.
-void PainterCanvas::update_font() {
-  if (font_height_ == Font.Height) return;
+bool PainterCanvas::update_font() {
+  if (font_height_ == Font.Height) return false;
   font_height_ = Font.Height;
   if (const auto made = fonts_.find(Font.Height); made != fonts_.end()) {
     std::tie(font_, font_ascent_) = made->second;
-    return;
+    return true;
   }
   font_ = window_font();
   const auto cell_height = [this](int pixel_size) {
@@ -193,6 +192,7 @@ void PainterCanvas::update_font() {
   }
   font_ascent_ = QFontMetrics(font_, painter_.device()).ascent();
   fonts_.emplace(Font.Height, std::pair{font_, font_ascent_});
+  return true;
 }
 
 }  // namespace kalderino

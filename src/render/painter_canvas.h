@@ -50,7 +50,9 @@ class PainterCanvas final : public Canvas {
  private:
   void raster_line(TPoint from, TPoint to, int& step);
   void flush_polyline();
-  void update_font();
+  // Makes font_ fit Font.Height; true when it changed. The painter gets the font only then:
+  // QPainter::setFont resolves it anew even when it is the same.
+  bool update_font();
 
   QPainter painter_;
   QSize size_;
