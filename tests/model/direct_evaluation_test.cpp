@@ -57,23 +57,25 @@ Direct direct_evaluation(int type, const ProgramState& s) {
   const Real dphi = 2.0L * pi / 710.0L;
   for (int k = 0; k <= s.summind; ++k) {
     const Real kr = k;
+    const bool odd_bipolar = type == 2 && k >= 3 && k % 2 == 1;
+    // P_k and Q_k of the odd bipolar harmonics: pi times their coefficients.
+    Real p = 0.0L, q = 0.0L;
+    if (odd_bipolar) {
+      p = (1.0L - std::cos((kr - 1) * al)) / (kr - 1) - (1.0L - std::cos((kr + 1) * al)) / (kr + 1);
+      q = std::sin((kr - 1) * al) / (1 - kr) + std::sin((kr + 1) * al) / (kr + 1);
+    }
     d.phi = -dphi;
     for (int j = 0; j < kSamples; ++j) {
       d.phi = d.phi + dphi;
-      const Real c = std::cos(kr * d.phi);
-      const Real sn = std::sin(kr * d.phi);
-      Real h = 0.0L;
-      if (s.position == kMaxPosition) {
-        h = 0.0L;
-      } else if (type == 1) {
-        h = k == 0 ? d.a[0] : d.a[k] * c + d.b[k] * sn;
-      } else if (k == 1) {
-        h = d.a[1] * c + d.b[1] * sn;
-      } else if (k % 2 == 1) {
-        const Real p = (1.0L - std::cos((kr - 1) * al)) / (kr - 1) -
-                       (1.0L - std::cos((kr + 1) * al)) / (kr + 1);
-        const Real q = std::sin((kr - 1) * al) / (1 - kr) + std::sin((kr + 1) * al) / (kr + 1);
-        h = (p * c + q * sn) / pi;
+      Real h = 0.0L;  // also the bipolar mean and the even bipolar harmonics
+      if (s.position != kMaxPosition) {
+        if (type == 1 && k == 0) {
+          h = d.a[0];
+        } else if (type == 1 || k == 1) {
+          h = d.a[k] * std::cos(kr * d.phi) + d.b[k] * std::sin(kr * d.phi);
+        } else if (odd_bipolar) {
+          h = (p * std::cos(kr * d.phi) + q * std::sin(kr * d.phi)) / pi;
+        }
       }
       d.rows[k][j] = h;
       d.ps_max = std::max(d.ps_max, h);
