@@ -152,9 +152,9 @@ Terms coefficient_set(FourierModel& m, const ProgramState& s, int t) {
 }
 
 // A sample of a harmonic is at most |c| + |s| in magnitude (divided by pi for the divided
-// ones), give or take a few units of 2^-64 from rounding. Below this bound it cannot move the
-// extremes, which start at -1 and +1.
-constexpr Real kSafelyBelowOne = 1.0L - 1e-12L;
+// ones), give or take a few units of 2^-64 from rounding; this much below the extremes leaves
+// room for that.
+constexpr Real kSafety = 1.0L - 1e-12L;
 
 // Rows first..last of einzelkurven in one pass over the grid: all harmonics of a sample at
 // once, so that their sum stays in a register. With `sum`, psum takes the sum of the rows,
@@ -162,9 +162,10 @@ constexpr Real kSafelyBelowOne = 1.0L - 1e-12L;
 void sample_harmonics(FourierModel& m, const Terms& terms, int first, int last, bool sum) {
   // The harmonics to compute, ascending within each list; all plain ones come before all
   // divided ones, so the sum still adds them by ascending k. Only the rows in `scan` can
-  // reach the extremes.
+  // reach the extremes (in a preparation, those start at -1 and +1).
   std::array<int, kCoefficients> plain{}, over_pi{}, scan{};
   int plain_count = 0, over_pi_count = 0, scan_count = 0;
+  const Real reach = std::min(m.ps_max, -m.ps_min) * kSafety;
   for (int k = first; k <= last; ++k) {
     const Term& term = terms[k];
     if (term.kind == Kind::zero) {
@@ -180,7 +181,7 @@ void sample_harmonics(FourierModel& m, const Terms& terms, int first, int last, 
       over_pi[over_pi_count++] = k;
       bound = bound / kPi;
     }
-    if (bound >= kSafelyBelowOne) scan[scan_count++] = k;
+    if (bound >= reach) scan[scan_count++] = k;
   }
 
   const Grid& g = grid();
