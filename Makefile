@@ -37,5 +37,12 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 bench: build
 	tools/run-bench $(BUILD)
 
+package: build
+	cmake --build $(BUILD) --target package
+
+# clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones).
+lint: build
+	run-clang-tidy -p $(BUILD) -quiet '^$(CURDIR)/src/'
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

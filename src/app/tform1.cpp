@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/snapshot_ui.h"
 #include "render/caption_strip.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
@@ -478,7 +479,7 @@ void TForm1::alpha_change(int position) {
   }
 }
 
-void TForm1::BhardcopyClick() {}
+void TForm1::BhardcopyClick() { save_screen_snapshot(this); }
 
 void TForm1::BendeClick() { close(); }
 

@@ -35,7 +35,7 @@ Rounded round_decimal(Real magnitude, int d) {
     mantissa.insert(0, static_cast<std::size_t>(1 - point), '0');
     point = 1;
   }
-  const std::size_t keep = static_cast<std::size_t>(point + d);
+  const std::size_t keep = static_cast<std::size_t>(point) + static_cast<std::size_t>(d);
   if (mantissa.size() <= keep) mantissa.append(keep + 1 - mantissa.size(), '0');
   const bool up = mantissa[keep] >= '5';
   mantissa.resize(keep);

@@ -1,3 +1,59 @@
 #pragma once
 
-namespace kalderino {}  // namespace kalderino
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include "snapshot/screen_capture.h"
+
+namespace kalderino {
+
+// The message dialogs of the snapshot; tests answer them without a modal box.
+class SnapshotDialogs {
+ public:
+  virtual ~SnapshotDialogs() = default;
+  // False only for the answer No.
+  virtual bool ask(const QString& question) = 0;
+  virtual void warn(const QString& warning) = 0;
+  virtual void report(const QString& report) = 0;
+};
+
+class WaitCursor {
+ public:
+  virtual ~WaitCursor() = default;
+  virtual void wait() = 0;
+  virtual void normal() = 0;
+};
+
+inline constexpr int kSnapshotNumbers = 99;
+
+// "KALDERINO01.BMP" .. "KALDERINO99.BMP".
+QString snapshot_name(int number);
+
+// The first number from `first` on whose name holds nothing at all in `folder` (not even a
+// dangling link), or 0 when every one is taken.
+int free_snapshot_number(const QDir& folder, int first);
+
+struct SnapshotFile {
+  enum class Status { Saved, NoFreeName, Failed };
+  Status status;
+  QString name;   // Saved, Failed
+  QString error;  // Failed: the system's reason
+};
+
+// Writes `image` as an uncompressed 24-bit BMP under the first name from number `first` on
+// that can be created afresh; never replaces a file. A failed write leaves no file behind.
+SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image);
+
+QString snapshot_question();
+QString no_free_name_warning();
+QString saved_report(const QString& name);
+QString capture_failed_warning(const QString& reason);
+QString write_failed_warning(const QString& name, const QString& reason);
+
+// The whole click on "Anzeige als BITMAP-DATEI abspeichern": ask, find a free name, copy the
+// screen under the wait cursor, write the file, report.
+void save_snapshot(const QDir& folder, SnapshotDialogs& dialogs, WaitCursor& cursor,
+                   ScreenCapture& capture);
+
+}  // namespace kalderino

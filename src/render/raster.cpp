@@ -1,0 +1,118 @@
+#include "render/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace kalderino::raster {
+
+void Pixels::fill(int y, int x0, int x1, std::uint32_t colour) {
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width - 1);
+  if (x0 <= x1) std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+}
+
+void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
+               int& step) {
+  const int dx = std::abs(to.x - from.x);
+  const int dy = std::abs(to.y - from.y);
+  const int sx = to.x > from.x ? 1 : -1;
+  const int sy = to.y > from.y ? 1 : -1;
+  const bool x_major = dx >= dy;
+  const int major = x_major ? dx : dy;
+  const int minor = x_major ? dy : dx;
+  // Every step goes one pixel along the major axis and sometimes one along the minor axis.
+  const int major_x = x_major ? sx : 0, major_y = x_major ? 0 : sy;
+  const int minor_x = x_major ? 0 : sx, minor_y = x_major ? sy : 0;
+  int x = from.x;
+  int y = from.y;
+  // err = 2 k minor - (2 n + 1) major for pixel k at minor offset n: n steps on as soon as
+  // k minor / major reaches n + 1/2.
+  int err = -major;
+  int phase = step % pattern.period;
+  step += major;
+  for (int k = 0; k < major; ++k) {
+    if (phase < pattern.on) pixels.set(x, y, colour);
+    if (++phase == pattern.period) phase = 0;
+    x += major_x;
+    y += major_y;
+    err += 2 * minor;
+    // Written without a branch: on slopes near 1/2 it would be mispredicted every other pixel.
+    const bool minor_step = err >= 0;
+    x += minor_step ? minor_x : 0;
+    y += minor_step ? minor_y : 0;
+    err -= minor_step ? 2 * major : 0;
+  }
+}
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Span {
+  double lo = kInfinity;
+  double hi = -kInfinity;
+  void unite(Span s) {
+    if (s.lo > s.hi) return;
+    lo = std::min(lo, s.lo);
+    hi = std::max(hi, s.hi);
+  }
+};
+
+// The x range of the disc of radius r around (cx, cy) on the row through y.
+Span disc_row(double cx, double cy, double r, double y) {
+  const double h = r * r - (y - cy) * (y - cy);
+  if (h < 0) return {};
+  const double s = std::sqrt(h);
+  return {cx - s, cx + s};
+}
+
+// Narrows `span` (x relative to the segment's start) to where lo <= coef * x + constant <= hi.
+void restrict(Span& span, double coef, double constant, double lo, double hi) {
+  if (coef == 0) {
+    if (constant < lo || constant > hi) span = {};
+    return;
+  }
+  double a = (lo - constant) / coef;
+  double b = (hi - constant) / coef;
+  if (a > b) std::swap(a, b);
+  span.lo = std::max(span.lo, a);
+  span.hi = std::min(span.hi, b);
+}
+
+}  // namespace
+
+void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
+  if (from == to) return;
+  const double offset = stroke_offset(width);
+  const double r = width / 2.0;
+  const double ax = from.x + offset, ay = from.y + offset;
+  const double bx = to.x + offset, by = to.y + offset;
+  const double dx = bx - ax, dy = by - ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  // Rows whose centre y + 1/2 lies within r of the segment's y range, clipped to the surface.
+  const double first = std::ceil(std::min(ay, by) - r - 0.5);
+  const double last = std::floor(std::max(ay, by) + r - 0.5);
+  const int top = static_cast<int>(std::max(first, 0.0));
+  const int bottom = static_cast<int>(std::min(last, pixels.height - 1.0));
+  for (int y = top; y <= bottom; ++y) {
+    const double yc = y + 0.5;
+    // The body: points whose projection falls on the segment, at most r from its line.
+    Span body{-kInfinity, kInfinity};
+    restrict(body, dx, (yc - ay) * dy, 0, length * length);
+    restrict(body, dy, -(yc - ay) * dx, -r * length, r * length);
+    Span span = disc_row(ax, ay, r, yc);
+    span.unite(disc_row(bx, by, r, yc));
+    span.unite({body.lo + ax, body.hi + ax});
+    if (span.lo > span.hi) continue;
+    // Pixel x is covered when its centre x + 1/2 lies in the span.
+    const double x0 = std::max(std::ceil(span.lo - 0.5), -1.0);
+    const double x1 = std::min(std::floor(span.hi - 0.5), static_cast<double>(pixels.width));
+    if (x0 <= x1) pixels.fill(y, static_cast<int>(x0), static_cast<int>(x1), colour);
+  }
+}
+
+}  // namespace kalderino::raster

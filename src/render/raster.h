@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "views/canvas.h"
+
+// Lines written straight into 32-bit pixels. QPainter restarts its dash pattern with every line
+// it draws, and its wide strokes cost over a millisecond per curve of 710 segments; these
+// routines follow the classic rules exactly and cost a few nanoseconds per pixel.
+namespace kalderino::raster {
+
+// 32-bit pixels 0xAARRGGBB in native order (QImage::Format_RGB32 and the ARGB32 formats).
+struct Pixels {
+  std::uint8_t* bits = nullptr;
+  std::ptrdiff_t stride = 0;  // bytes per scanline
+  int width = 0;
+  int height = 0;
+
+  void set(int x, int y, std::uint32_t colour) {
+    // One unsigned comparison per axis also rejects negative coordinates.
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(height))
+      row(y)[x] = colour;
+  }
+  // Pixels x0..x1 of row y, clipped to the surface.
+  void fill(int y, int x0, int x1, std::uint32_t colour);
+
+ private:
+  std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
+};
+
+// Of every `period` pixels along a one-pixel line the first `on` are set.
+struct Pattern {
+  int on = 1;
+  int period = 1;
+};
+inline constexpr Pattern kSolid{1, 1};
+inline constexpr Pattern kDot{3, 6};
+inline constexpr Pattern kDash{18, 24};
+
+// Where the centre line of a pen `width` pixels wide runs relative to the pixel's top-left
+// corner: through the pixel centre for odd widths, through the corner at its bottom right for
+// even ones. There no pixel centre lies exactly on the edge of a stroke, so no tie-breaking
+// rule of a rasteriser decides what is drawn; a 2-pixel line covers the pixels of the 1-pixel
+// line and their neighbours to the right and below.
+inline double stroke_offset(int width) { return width % 2 == 1 ? 0.5 : 1.0; }
+
+// One-pixel Bresenham line from `from` up to, not including, `to`. The minor coordinate is the
+// nearest pixel to the exact line, a half going away from `from`. `step` counts the pixels of
+// the polyline drawn so far and runs on, so the pattern continues into the next segment.
+void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
+               int& step);
+
+// Solid line `width` pixels wide with round ends, centred as stroke_offset says: every pixel
+// whose centre lies within width/2 of the segment. Round ends make a polyline's joins round
+// without knowing its neighbours. Draws nothing for from == to.
+void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width);
+
+}  // namespace kalderino::raster

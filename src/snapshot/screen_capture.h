@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+namespace kalderino {
+
+// A copy of the screen, or why there is none.
+struct Capture {
+  QImage image;
+  QString error;  // German, set when image is null
+};
+
+class ScreenCapture {
+ public:
+  virtual ~ScreenCapture() = default;
+  virtual Capture grab() = 0;
+};
+
+// The primary screen at its full pixel size from its top-left corner: through Qt where the
+// window system lets a client read the screen (X11), else through the desktop's screenshot
+// portal (Wayland).
+class PrimaryScreenCapture final : public ScreenCapture {
+ public:
+  Capture grab() override;
+};
+
+// The part of a picture of the whole desktop (all screens, `desktop` in the same coordinates as
+// the screens) that shows `screen`; the picture may have more pixels than the coordinates count.
+QImage crop_to_screen(const QImage& picture, const QRect& desktop, const QRect& screen);
+
+}  // namespace kalderino

@@ -1,0 +1,78 @@
+#!/bin/sh
+# check_package.sh install|deb BUILD_DIR SCRATCH_DIR WITH_EXPORT [VERSION]
+#
+# install: installs the build under SCRATCH_DIR as a package manager would (prefix /usr) and
+#          checks that exactly the program's files land where the desktop looks for them.
+# deb:     builds the Debian package into SCRATCH_DIR and checks its files, modes and fields.
+set -eu
+
+mode=$1 build=$2 scratch=$3 with_export=$4
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# One line per file: its mode, then its path. Sorted by path.
+expected_files() {
+  {
+    echo "-rwxr-xr-x ./usr/bin/kalderino"
+    echo "-rw-r--r-- ./usr/share/applications/de.kalderino.Kalderino.desktop"
+    echo "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/de.kalderino.Kalderino.svg"
+    echo "-rw-r--r-- ./usr/share/man/man1/kalderino.1.gz"
+    echo "-rw-r--r-- ./usr/share/metainfo/de.kalderino.Kalderino.metainfo.xml"
+    if [ "$with_export" = 1 ]; then
+      echo "-rwxr-xr-x ./usr/bin/kalderino-export"
+      echo "-rw-r--r-- ./usr/share/man/man1/kalderino-export.1.gz"
+    fi
+  } | sort -k2
+}
+
+# Exactly the program's files: anything else would be another project's install rules leaking in.
+compare_files() {
+  expected_files >"$scratch/expected"
+  sort -k2 >"$scratch/actual"
+  diff -u "$scratch/expected" "$scratch/actual" || fail "$1 holds other files than expected"
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+case $mode in
+install)
+  DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/install.log" ||
+    { cat "$scratch/install.log"; fail "cmake --install failed"; }
+  (cd "$scratch/root" && find . -type f -printf '%M %p\n') | compare_files "the install"
+  # Across files: the metainfo's launchable must name the installed desktop entry.
+  appstreamcli validate-tree --no-net "$scratch/root" || fail "appstreamcli validate-tree"
+  for page in "$scratch"/root/usr/share/man/man1/*.gz; do
+    gzip -t "$page" || fail "$page is not a valid gzip file"
+  done
+  ;;
+deb)
+  version=$5
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+  deb=$scratch/kalderino_${version}_amd64.deb
+  [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$scratch")"
+
+  dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $1, $6 }' | compare_files "the package"
+
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = kalderino ] || fail "Package: $(field Package)"
+  [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+  [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+  [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
+    fail "Recommends: $(field Recommends)"
+  depends=", $(field Depends),"
+  for package in fonts-liberation libqt6core6 libqt6gui6 libqt6widgets6; do
+    case $depends in
+    *", $package "* | *", $package,"*) ;;
+    *) fail "Depends lacks $package: $depends" ;;
+    esac
+  done
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac
