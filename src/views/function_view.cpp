@@ -1,11 +1,147 @@
 #include "views/function_view.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "model/number_text.h"
+
 namespace kalderino {
 
-std::string funktion_zeichnen(Canvas& c, const ProgramState&, const FourierModel&,
-                              const Palette&, int) {
+namespace {
+
+constexpr int kLeft = 82;        // x of 0°
+constexpr int kRight = 710;      // x of 360°
+constexpr int kTop = 46;         // y of ps_max
+constexpr int kBottom = 617;     // y of ps_min
+constexpr int kScaleStart = 77;  // scale lines start 5 pixels left of the axis
+
+// Sample i and value v to pixels, quotient before product: the other order can differ in the
+// last bit, which decides the pixel wherever the exact value is a half.
+int x_of(int i) {
+  return kLeft + static_cast<int>(round_half_even(static_cast<Real>(i) / 710.0L * 628.0L));
+}
+
+struct Scale {
+  Real ps_min, ps_max;
+  int y_of(Real v) const {
+    return kBottom - static_cast<int>(round_half_even((v - ps_min) / (ps_max - ps_min) * 571.0L));
+  }
+};
+
+void line(Canvas& c, int x1, int y1, int x2, int y2) {
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+}
+
+void polyline(Canvas& c, const Scale& scale, const Samples& v) {
+  c.MoveTo(x_of(0), scale.y_of(v[0]));
+  for (int i = 1; i < kSamples; ++i) c.LineTo(x_of(i), scale.y_of(v[i]));
+}
+
+// A tick above zero is dropped only when it would leave the window at the top (it may stand
+// above the top line); one below zero whenever it would fall below the bottom line.
+void tick(Canvas& c, const Scale& scale, int value, const char* label) {
+  const int y = scale.y_of(value);
+  const bool visible = value > 0 ? y >= 0 : y <= kBottom;
+  if (!visible) return;
+  line(c, kScaleStart, y, kLeft, y);
+  c.TextOut(67, y - 6, label);
+}
+
+// The exact waveform sampled on the view's own running angle, summed up like the model's grid.
+Samples waveform(int t, Real alpha, Real dphi) {
+  Samples f{};
+  Real phi = -dphi;
+  for (Real& value : f) {
+    phi = phi + dphi;
+    const bool first_half = alpha <= phi && phi <= kPi;
+    const bool second_half = t == 2 && phi >= kPi + alpha;
+    value = first_half || second_half ? std::sin(phi) : 0.0L;
+  }
+  return f;
+}
+
+}  // namespace
+
+std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierModel& m,
+                              const Palette& p, int n) {
+  const Scale scale{m.ps_min, m.ps_max};
+  const std::string nr = int_text(n);
+  const std::string index = int_text(s.summind);
+
   c.Refresh();
-  return {};
+
+  c.Pen = {psSolid, clGray, 3};
+  c.Rectangle(2, 36, 750, 677);
+
+  c.Font.Color = p.farbe_vg;
+  c.TextOut(17, 231, "F" + nr + " ( phi )");
+
+  c.Pen = {psDot, p.farbe_vg, 1};
+  tick(c, scale, 2, " 2");
+  tick(c, scale, 1, " 1");
+  const int y0 = scale.y_of(0);
+  line(c, kScaleStart, y0, kRight, y0);
+  c.TextOut(67, y0 - 6, " 0");
+  tick(c, scale, -1, "-1");
+  tick(c, scale, -2, "-2");
+
+  // An extreme is printed only where no tick label already names it.
+  if (m.ps_max != 2 && m.ps_max != 1 && m.ps_max != 0) c.TextOut(7, 40, fixed(m.ps_max, 8, 5));
+  line(c, kScaleStart, kTop, kRight, kTop);
+  if (m.ps_min != -2 && m.ps_min != -1 && m.ps_min != 0) c.TextOut(7, 611, fixed(m.ps_min, 8, 5));
+  line(c, kScaleStart, kBottom, kRight, kBottom);
+
+  c.TextOut(77, 627, "0°");
+  line(c, kLeft, 622, kLeft, kTop);
+  c.TextOut(700, 627, "360°");
+  line(c, kRight, 622, kRight, kTop);
+  c.TextOut(396, 627, "---->   phi");
+  c.TextOut(52, 644, " INTERVALL EINER PERIODE VON  F" + nr + " ( phi ) :  0° <= phi < 360° ");
+
+  if (s.summind >= 0) {
+    c.Font.Color = p.farbe_ps;
+    c.TextOut(382, 644, " PARTIALSUMME ÜBER ALLE ANTEILE MIT DEM INDEX   0 ... " + index);
+    if (s.einzel) {
+      c.Font.Color = p.farbe_einzel;
+      c.TextOut(382, 659, " DARGESTELLT SIND SINUS- UND COSINUS-ANTEILE   0 <= n <= " + index);
+    }
+  }
+
+  // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
+  const std::string k_part =
+      s.position == kMaxPosition ? " ,   k  ENTFÄLLT  ,    " : " ,   " + m.k_text + " ,    ";
+  const std::string caption =
+      "                F" + nr + " ( phi ) : " + m.titel + k_part + m.eff_text;
+
+  // The style stays dotted from the scale; a pen of width 2 draws solid all the same.
+  c.Pen.Width = 2;
+  c.Pen.Color = p.farbe_fkt;
+  const int x_alpha = static_cast<int>(round_half_even(s.alpha * 628.0L / kTwoPi + 82.0L));
+  line(c, kLeft, y0, x_alpha, y0);
+  c.LineTo(x_alpha, scale.y_of(std::sin(s.alpha)));
+  polyline(c, scale, waveform(s.fkttyp[n], s.alpha, m.dphi));
+
+  if (s.einzel && s.summind >= 0) {
+    c.Pen = {psSolid, p.farbe_einzel, 1};
+    for (int k = 0; k <= std::min(s.summind, kMaxHarmonic); ++k)
+      polyline(c, scale, m.einzelkurven[k]);
+  }
+  if (s.summind >= 0) {
+    c.Pen.Width = 2;
+    c.Pen.Color = p.farbe_ps;
+    polyline(c, scale, m.psum);
+  }
+
+  c.Pen = {psSolid, p.farbe_eff, 1};
+  const int ye = scale.y_of(m.f_eff);
+  line(c, kLeft, ye - 1, kRight, ye - 1);
+  line(c, kLeft, ye + 1, kRight, ye + 1);
+  c.Font.Color = p.farbe_eff;
+  c.TextOut(720, ye - 5, "F eff");
+
+  c.Font.Color = p.farbe_vg;
+  return caption;
 }
 
 }  // namespace kalderino

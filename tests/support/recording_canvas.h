@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +71,25 @@ class RecordingCanvas : public Canvas {
       if (op.kind == Kind::LineTo && op.from == TPoint{x1, y1} && op.to == TPoint{x2, y2})
         return op;
     return std::nullopt;
+  }
+
+  // A MoveTo and the LineTo ops that follow it, with the pen of its first LineTo.
+  struct Polyline {
+    TPen pen;
+    std::vector<TPoint> points;
+  };
+  std::vector<Polyline> polylines() const {
+    std::vector<Polyline> out;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].kind != Kind::MoveTo) continue;
+      Polyline p{{}, {ops[i].from}};
+      for (std::size_t j = i + 1; j < ops.size() && ops[j].kind == Kind::LineTo; ++j) {
+        if (p.points.size() == 1) p.pen = ops[j].pen;
+        p.points.push_back(ops[j].to);
+      }
+      if (p.points.size() > 1) out.push_back(std::move(p));
+    }
+    return out;
   }
 
   void clear() { ops.clear(); }
