@@ -124,7 +124,9 @@ QButtonGroup* radio_group(QWidget* parent, const char* name, int x, int y, int w
 }
 
 // L_Fkt_text holds the caption and keeps its place, but paints nothing: its strip paints the
-// caption through the routine the exported pictures use, so both show the same pixels.
+// caption through the routine the exported pictures use, so both show the same pixels. The
+// strip is deliberately not marked opaque: Qt then repaints it with every update of the window,
+// which every new caption comes with.
 class CaptionLabel final : public QLabel {
  public:
   using QLabel::QLabel;
@@ -136,7 +138,6 @@ class CaptionLabel final : public QLabel {
 class CaptionStrip final : public QFrame {
  public:
   explicit CaptionStrip(QWidget* parent) : QFrame(parent), caption_(new CaptionLabel(this)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     caption_->setObjectName(QStringLiteral("L_Fkt_text"));
     caption_->setFont(arial_font());
     caption_->move(20, 10);
