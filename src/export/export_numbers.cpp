@@ -59,14 +59,18 @@ std::string json_array(const std::vector<Row>& rows, std::string_view indent) {
   return out + "\n" + std::string(indent) + "]";
 }
 
+// The names of the first row as header, then the values of every row.
 std::string csv_table(const std::vector<Row>& rows) {
-  std::string out;
-  for (const auto& [name, value] : rows.front()) (out += out.empty() ? "" : ",") += name;
-  out += '\n';
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) (out += i > 0 ? "," : "") += row[i].second;
-    out += '\n';
-  }
+  const auto line = [](const Row& row, bool names) {
+    std::string out;
+    for (const auto& [name, value] : row) {
+      if (!out.empty()) out += ',';
+      out += names ? std::string(name) : value;
+    }
+    return out + '\n';
+  };
+  std::string out = line(rows.front(), true);
+  for (const Row& row : rows) out += line(row, false);
   return out;
 }
 
@@ -116,6 +120,7 @@ std::string numbers_text(const NumbersRequest& r) {
   fkt_berechnen(m, s, s.fktnr);
 
   std::vector<Row> coefficients;
+  coefficients.reserve(kCoefficients);
   for (int n = 0; n < kCoefficients; ++n) coefficients.push_back(coefficient_row(m, n));
   if (r.format == Format::csv) return csv_table(coefficients);
 
@@ -137,6 +142,7 @@ std::string sweep_text(const SweepRequest& r) {
   ProgramState s = chosen_state(r.function, 0, -1, false);
   FourierModel m;
   std::vector<Row> rows;
+  rows.reserve(kMaxPosition + 1);
   for (int position = 0; position <= kMaxPosition; ++position) {
     set_position(s, position);
     fkt_berechnen(m, s, s.fktnr);
