@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "model/program_state.h"
 #include "model/real.h"
@@ -130,15 +132,16 @@ NumbersRequest numbers(std::span<const std::string_view> args) {
 PictureRequest picture(std::span<const std::string_view> args) {
   const Given g("picture", kPictureOptions, args);
   PictureRequest r;
-  r.view = static_cast<View>(
-      g.choice(kView, std::array<std::string_view, 3>{"function", "spectrum", "even-odd"}, 0));
+  static constexpr std::array<std::string_view, 3> kViews{"function", "spectrum", "even-odd"};
+  r.view = static_cast<View>(g.choice(kView, kViews, 0));  // names in enum order
   if (g.has(kForm) && r.view != View::spectrum)
     throw UsageError("--form: only with --view spectrum");
-  const int form = g.choice(
-      kForm,
-      std::array<std::string_view, 4>{"cos-sin", "amplitude-phase", "re-im", "magnitude-phase"}, 0);
-  r.form_cos = form % 2 == 0;
-  r.form_reell = form < 2;
+  // The four form buttons and the flags they set: form_cos, form_reell.
+  static constexpr std::array<std::string_view, 4> kForms{"cos-sin", "amplitude-phase", "re-im",
+                                                          "magnitude-phase"};
+  static constexpr std::array<std::pair<bool, bool>, 4> kFlags{
+      {{true, true}, {false, true}, {true, false}, {false, false}}};
+  std::tie(r.form_cos, r.form_reell) = kFlags[g.choice(kForm, kForms, 0)];
   r.function = g.whole_number(kFunction, 1, 2);
   r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
   r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
