@@ -197,6 +197,19 @@ TEST(Form, HandlerSequences) {
   }
 }
 
+TEST(Form, SchemeOneTurnsTheDrawingAreaBlackButNotThePanels) {
+  Window w;
+  w.click("Rbunt_1");
+  const QImage& image = w.form.backing_image();
+  EXPECT_EQ(image.pixelColor(300, 200), QColor(Qt::black));
+  QImage shown = w.form.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(300, 200), QColor(Qt::black));
+  EXPECT_EQ(shown.pixelColor(900, 130), QColor(Qt::white));  // inside Pschalter
+  EXPECT_EQ(shown.pixelColor(400, 20), QColor(Qt::white));   // caption strip
+  w.click("Rbunt_0");
+  EXPECT_EQ(w.form.backing_image().pixelColor(300, 200), QColor(Qt::white));
+}
+
 TEST(Form, CentringRule) {
   const std::pair<QSize, QPoint> cases[] = {{{1024, 768}, {0, 0}},
                                             {{1280, 1024}, {128, 128}},

@@ -1,0 +1,73 @@
+// Starts the real program on a private Xvfb display, looks at the screen and quits it through
+// its own button.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include "x11_session.h"
+
+namespace kalderino {
+namespace {
+
+using testing::ScreenImage;
+using testing::X11Session;
+
+constexpr std::uint32_t kGray = 0x808080;
+constexpr std::uint32_t kRed = 0xFF0000;
+
+// True when some pixel within `radius` of (x, y) has exactly this colour.
+bool colour_near(const ScreenImage& img, int x, int y, int radius, std::uint32_t colour) {
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx)
+      if (img.at(x + dx, y + dy) == colour) return true;
+  return false;
+}
+
+TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+
+  QProcess program;
+  program.setProcessEnvironment(x11.environment());
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(KALDERINO_BINARY), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+
+  // No window manager runs, so the window stands where the centring rule put it:
+  // ((1280 - 1024) / 2, (1024 - 28 - 740) / 2) = (128, 128).
+  const int left = 128, top = 128;
+  std::optional<ScreenImage> screen;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 20000) {
+    screen = x11.capture();
+    if (screen && screen->at(left + 2, top + 300) == kGray) break;
+    QThread::msleep(200);
+  }
+  ASSERT_TRUE(screen.has_value());
+
+  // The grey frame: a 3-pixel pen centred on x = 2 and on y = 36.
+  EXPECT_EQ(screen->at(left + 1, top + 300), kGray);
+  EXPECT_EQ(screen->at(left + 3, top + 300), kGray);
+  EXPECT_EQ(screen->at(left + 400, top + 35), kGray);
+  // Function 2 at 0 degrees is the full sine; its crest at 90 degrees lies at x = 82 + 157
+  // and, with the scale -1..1, at y = 46, drawn with a 2-pixel red pen.
+  EXPECT_TRUE(colour_near(*screen, left + 239, top + 46, 2, kRed));
+  // Its trough at 270 degrees: x = 82 + 471, y = 617.
+  EXPECT_TRUE(colour_near(*screen, left + 553, top + 617, 2, kRed));
+  // The drawing area is white (scheme 0).
+  EXPECT_EQ(screen->at(left + 300, top + 150), 0xFFFFFFu);
+
+  // "Programm   KALDERINO   beenden": Pschalter at 751, the button at 12, 675, 240 x 25.
+  x11.run(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QString::number(left + 751 + 12 + 120),
+           QString::number(top + 675 + 12), QStringLiteral("click"), QStringLiteral("1")});
+  ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end after its button";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace kalderino

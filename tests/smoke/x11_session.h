@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kalderino::testing {
+
+// A root-window capture read from xwd's output (ZPixmap, 24 or 32 bits per pixel).
+struct ScreenImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB
+  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A private Xvfb display for one test, with helpers to drive programs on it.
+class X11Session {
+ public:
+  X11Session(int width, int height);
+  ~X11Session();
+  bool ok() const { return !display_.isEmpty(); }
+  const QString& display() const { return display_; }
+
+  QProcessEnvironment environment() const;
+  // Runs a helper program (xdotool, xwd) on the display and returns its standard output.
+  QByteArray run(const QString& program, const QStringList& args) const;
+  std::optional<ScreenImage> capture() const;
+
+ private:
+  QProcess xvfb_;
+  QString display_;
+};
+
+}  // namespace kalderino::testing
