@@ -5,11 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
 
 namespace kalderino {
 namespace {
@@ -208,6 +212,28 @@ TEST(Form, SchemeOneTurnsTheDrawingAreaBlackButNotThePanels) {
   EXPECT_EQ(shown.pixelColor(400, 20), QColor(Qt::white));   // caption strip
   w.click("Rbunt_0");
   EXPECT_EQ(w.form.backing_image().pixelColor(300, 200), QColor(Qt::white));
+}
+
+// The strip is a widget over the backing image: a new caption must reach the screen, not only
+// the label's text.
+TEST(Form, TheScreenShowsTheNewCaption) {
+  Window w;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+  w.click("Bfktnr_vor");
+  w.scroll(90);
+  QTest::qWait(50);
+  const QImage shown = w.form.screen()
+                           ->grabWindow(w.form.winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32)
+                           .copy(0, 0, kCaptionStripWidth, kCaptionStripHeight);
+  QImage expected(kCaptionStripWidth, kCaptionStripHeight, QImage::Format_RGB32);
+  {
+    PainterCanvas canvas(expected);
+    draw_caption_strip(canvas, w.caption("L_Fkt_text").toStdString());
+  }
+  EXPECT_TRUE(w.caption("L_Fkt_text").contains("SINUS UNIPOLAR"));
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(Form, CentringRule) {
