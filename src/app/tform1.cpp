@@ -169,16 +169,17 @@ void set_tooltips(QWidget* form) {
        "im Bild die Doppellinie „F eff“."},
       {"Bre_cos",
        "Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der Sinusschwingungen "
-       "a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30"},
+       "a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; a[0] ist der Gleichanteil"},
       {"Bre_phi",
        "Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
        "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30"},
       {"Bko_re",
-       "Komplexe Form: Realteil und Imaginärteil der Koeffizienten "
-       "c[n] = (a[n] − j·b[n]) / 2, zweiseitig für n = −30 … 30"},
+       "Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] und "
+       "c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu c[n]; "
+       "Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
       {"Bko_phi",
        "Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
-       "Koeffizienten c[n], zweiseitig für n = −30 … 30"},
+       "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
       {"Rbunt_0", "Farbige Kurven und Texte auf weißem Hintergrund"},
       {"Rbunt_1",
        "Farbige Kurven und Texte auf schwarzem Hintergrund; die Bedienfelder "
@@ -325,7 +326,6 @@ void TForm1::Form_create() {
     const QSignalBlocker block(Rbunt_);
     Rbunt_->button(scheme_item)->setChecked(true);
   }
-  state_.rbunt_item = scheme_item;
   canvas_->Pen.Color = palette_.farbe_vg;
 
   init_on_create(state_);
@@ -432,7 +432,6 @@ void TForm1::ReinzelClick(int item) {
 }
 
 void TForm1::RbuntClick(int item) {
-  select_scheme(state_, item);
   apply_scheme(item, state_, palette_, *canvas_);
   prepare();
   draw_function_view();

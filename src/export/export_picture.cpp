@@ -44,7 +44,6 @@ bool is_svg(const std::string& path) {
 void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator) {
   ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
   Palette palette;
-  select_scheme(s, r.scheme);
   apply_scheme(r.scheme, s, palette, c);
   c.Pen.Color = palette.farbe_vg;
   FourierModel m;
