@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,12 @@ int main(int argc, char** argv) {
   // program itself and must keep their point.
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setDesktopFileName(QStringLiteral("de.kalderino.Kalderino"));
+  // The whole window speaks German, so Qt's own texts (the scroll bar's menu) do too, whatever
+  // the user's language; without the translations installed they stay English.
+  QTranslator qt_german;
+  if (qt_german.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qt_german);
 
   kalderino::TForm1 form;
   form.show();

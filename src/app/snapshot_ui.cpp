@@ -28,8 +28,9 @@ class MessageBoxDialogs final : public SnapshotDialogs {
     show(QMessageBox::Warning, QStringLiteral("Warnung"), warning);
   }
 
+  // The report is a confirmation, shown like the question before it.
   void report(const QString& report) override {
-    show(QMessageBox::Information, QStringLiteral("Information"), report);
+    show(QMessageBox::Question, QString::fromUtf8("Bestätigung"), report);
   }
 
  private:

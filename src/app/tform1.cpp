@@ -14,8 +14,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/snapshot_ui.h"
+#include "render/caption_strip.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/spectrum_view.h"
@@ -119,6 +121,75 @@ QButtonGroup* radio_group(QWidget* parent, const char* name, int x, int y, int w
     group->addButton(rb, id++);
   }
   return group;
+}
+
+// L_Fkt_text holds the caption and keeps its place, but paints nothing: its strip paints the
+// caption through the routine the exported pictures use, so both show the same pixels. The
+// strip is deliberately not marked opaque: Qt then repaints it with every update of the window,
+// which every new caption comes with.
+class CaptionLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+class CaptionStrip final : public QFrame {
+ public:
+  explicit CaptionStrip(QWidget* parent) : QFrame(parent), caption_(new CaptionLabel(this)) {
+    caption_->setObjectName(QStringLiteral("L_Fkt_text"));
+    caption_->setFont(arial_font());
+    caption_->move(20, 10);
+  }
+  QLabel* caption() const { return caption_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage image(size(), QImage::Format_RGB32);
+    {
+      PainterCanvas canvas(image);
+      draw_caption_strip(canvas, caption_->text().toStdString());
+    }
+    QPainter(this).drawImage(0, 0, image);
+  }
+
+ private:
+  QLabel* caption_;
+};
+
+// Short German explanations of what the window shows; they leave the layout as it is.
+void set_tooltips(QWidget* form) {
+  const std::pair<const char*, const char*> tips[] = {
+      {"P_fkt_text",
+       "Klirrfaktor k: Effektivwert der Oberschwingungen n = 2 … 30 im Verhältnis zum "
+       "Effektivwert der Grund- und Oberschwingungen n = 1 … 30, in Prozent "
+       "(ohne Gleichanteil).\n"
+       "Effektivwert F eff der Funktion: Wurzel aus dem Mittelwert von F² über eine Periode; "
+       "im Bild die Doppellinie „F eff“."},
+      {"Bre_cos",
+       "Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der Sinusschwingungen "
+       "a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; a[0] ist der Gleichanteil"},
+      {"Bre_phi",
+       "Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
+       "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30"},
+      {"Bko_re",
+       "Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] und "
+       "c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu c[n]; "
+       "Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
+      {"Bko_phi",
+       "Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
+       "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
+      {"Rbunt_0", "Farbige Kurven und Texte auf weißem Hintergrund"},
+      {"Rbunt_1",
+       "Farbige Kurven und Texte auf schwarzem Hintergrund; die Bedienfelder "
+       "bleiben weiß"},
+      {"Rbunt_2",
+       "Alle Kurven und Texte schwarz auf weißem Hintergrund, etwa für "
+       "Schwarzweiß-Ausdrucke"},
+  };
+  for (const auto& [name, tip] : tips)
+    form->findChild<QWidget*>(QString::fromLatin1(name))->setToolTip(QString::fromUtf8(tip));
 }
 
 }  // namespace
@@ -226,8 +297,8 @@ void TForm1::create_controls() {
   Bende_ = button(Pschalter, "Bende", 12, 675, 240, 25, "", n);
   connect(Bende_, &QPushButton::clicked, this, &TForm1::BendeClick);
 
-  QFrame* P_fkt_text = white_panel(this, "P_fkt_text", 0, 0, 752, 34);
-  L_Fkt_text_ = label(P_fkt_text, "L_Fkt_text", 20, 10, "", arial_font());
+  auto* P_fkt_text = child<CaptionStrip>(this, "P_fkt_text", 0, 0, 752, 34);
+  L_Fkt_text_ = P_fkt_text->caption();
 
   QFrame* P_Info_unten = white_panel(this, "P_Info_unten", 2, 682, 329, 30);
   L_Info_ = label(P_Info_unten, "L_Info", 10, 8, "", n);
@@ -239,6 +310,8 @@ void TForm1::create_controls() {
   SB_alpha_->setPageStep(1);
   SB_alpha_->setValue(0);
   connect(SB_alpha_, &QScrollBar::valueChanged, this, &TForm1::alpha_change);
+
+  set_tooltips(this);
 }
 
 void TForm1::Form_create() {
@@ -253,7 +326,6 @@ void TForm1::Form_create() {
     const QSignalBlocker block(Rbunt_);
     Rbunt_->button(scheme_item)->setChecked(true);
   }
-  state_.rbunt_item = scheme_item;
   canvas_->Pen.Color = palette_.farbe_vg;
 
   init_on_create(state_);
@@ -360,7 +432,6 @@ void TForm1::ReinzelClick(int item) {
 }
 
 void TForm1::RbuntClick(int item) {
-  select_scheme(state_, item);
   apply_scheme(item, state_, palette_, *canvas_);
   prepare();
   draw_function_view();

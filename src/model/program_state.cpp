@@ -5,7 +5,6 @@ namespace kalderino {
 void init_on_create(ProgramState& s) {
   s.fkttyp[1] = 1;
   s.fkttyp[2] = 2;
-  s.anzeige = 1;
 }
 
 void fktnr_zur(ProgramState& s) {

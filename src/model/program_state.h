@@ -20,7 +20,7 @@ struct ProgramState {
   bool hg_weiss = true;
   std::uint8_t anzeige = 0;  // 1 function view, 2 even/odd view, 3 spectrum view
 
-  // Held by controls of the window, but read by the model and the views.
+  // Held by controls of the window; kept here so the model and the views see the one position.
   int position = 0;      // SB_alpha, whole degrees 0..180
   int reinzel_item = 1;  // 0 "ja", 1 "nein"
   int rbunt_item = 0;    // colour scheme 0..2
@@ -28,7 +28,7 @@ struct ProgramState {
 
 inline constexpr int kMaxPosition = 180;
 
-// Window creation: the fixed mapping of function numbers to waveform types, first view.
+// Window creation: the fixed mapping of function numbers to waveform types.
 void init_on_create(ProgramState& s);
 
 void fktnr_zur(ProgramState& s);    // "<--"

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -127,7 +128,11 @@ Capture portal_grab(const QScreen& screen) {
         "Die Arbeitsumgebung hat die Bildschirmaufnahme abgelehnt oder abgebrochen."));
   }
   const QString uri = response.results.value(QStringLiteral("uri")).toString();
-  const QImage picture(QUrl(uri).toLocalFile());
+  const QString portal_file = QUrl(uri).toLocalFile();
+  const QImage picture(portal_file);
+  // The portal saved this picture as a new file of its own for our request; the user's
+  // snapshot is the BMP, so no second copy is left in the pictures folder.
+  if (!picture.isNull()) QFile::remove(portal_file);
   if (response.code != 0 || picture.isNull()) {
     return failure(
         QString::fromUtf8("Die Arbeitsumgebung hat keine lesbare Bildschirmaufnahme geliefert."));

@@ -128,7 +128,7 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
   // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
   const std::string k_part =
       s.position == kMaxPosition ? " ,   k  ENTFÄLLT  ,    " : " ,   " + m.k_text + " ,    ";
-  const std::string caption =
+  std::string caption =
       "                F" + nr + " ( phi ) : " + m.titel + k_part + m.eff_text;
 
   // The style stays dotted from the scale; a pen of width 2 draws solid all the same.

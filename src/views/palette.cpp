@@ -54,7 +54,7 @@ const Palette& scheme(int s) { return kSchemeTable.at(static_cast<std::size_t>(s
 
 void apply_scheme(int s, ProgramState& state, Palette& palette, Canvas& canvas) {
   palette = scheme(s);
-  state.hg_weiss = palette.background == clWhite;  // "Hintergrund weiß"
+  select_scheme(state, s);
   canvas.WindowColor = palette.background;
   canvas.Font.Color = palette.farbe_vg;
 }

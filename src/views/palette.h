@@ -18,7 +18,8 @@ inline constexpr int kSchemes = 3;
 // The palette of scheme s (0, 1 or 2).
 const Palette& scheme(int s);
 
-// Sets hg_weiss and the roles, the window colour and the canvas font colour.
+// Records the scheme in the state (hg_weiss with it) and sets the roles, the window colour and
+// the canvas font colour.
 void apply_scheme(int s, ProgramState& state, Palette& palette, Canvas& canvas);
 
 }  // namespace kalderino

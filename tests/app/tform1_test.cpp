@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
 
 namespace kalderino {
 namespace {
@@ -208,6 +213,119 @@ TEST(Form, SchemeOneTurnsTheDrawingAreaBlackButNotThePanels) {
   EXPECT_EQ(shown.pixelColor(400, 20), QColor(Qt::white));   // caption strip
   w.click("Rbunt_0");
   EXPECT_EQ(w.form.backing_image().pixelColor(300, 200), QColor(Qt::white));
+}
+
+// The strip is a widget over the backing image: a new caption must reach the screen, not only
+// the label's text.
+TEST(Form, TheScreenShowsTheNewCaption) {
+  Window w;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+  w.click("Bfktnr_vor");
+  w.scroll(90);
+  QTest::qWait(50);
+  const QImage shown = w.form.screen()
+                           ->grabWindow(w.form.winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32)
+                           .copy(0, 0, kCaptionStripWidth, kCaptionStripHeight);
+  QImage expected(kCaptionStripWidth, kCaptionStripHeight, QImage::Format_RGB32);
+  {
+    PainterCanvas canvas(expected);
+    draw_caption_strip(canvas, w.caption("L_Fkt_text").toStdString());
+  }
+  EXPECT_TRUE(w.caption("L_Fkt_text").contains("SINUS UNIPOLAR"));
+  EXPECT_EQ(shown, expected);
+}
+
+// The control table of the design: parent, place, caption and font of every control.
+TEST(Form, ControlsStandWhereTheDesignPutsThem) {
+  enum Font { N, A, W, Any };
+  struct Control {
+    const char* name;
+    const char* parent;
+    int x, y, w, h;  // w = 0: sized by its caption
+    const char* text;
+    Font font;
+  };
+  const Control controls[] = {
+      {"Pschalter", "Form1", 751, 0, 264, 714, nullptr, W},
+      {"Panel2", "Pschalter", 12, 8, 240, 50, nullptr, Any},
+      {"Bfktnr_zur", "Panel2", 5, 13, 65, 25, "<--", N},
+      {"Bfktnr_vor", "Panel2", 171, 13, 65, 25, "-->", N},
+      {"Panel12", "Pschalter", 12, 75, 240, 5, nullptr, Any},
+      {"Bfkt", "Pschalter", 12, 95, 240, 25, nullptr, N},
+      {"Panel5", "Pschalter", 12, 140, 240, 70, nullptr, Any},
+      {"Label5", "Panel5", 80, 18, 0, 0, "auch alle Einzelschwingungen", N},
+      {"Label6", "Panel5", 80, 37, 0, 0, "im Bild darstellen", N},
+      {"Panel3", "Pschalter", 12, 225, 240, 43, nullptr, Any},
+      {"Label1", "Panel3", 84, 4, 0, 0, "Obergrenze der", N},
+      {"Label2", "Panel3", 90, 20, 0, 0, "Partialsumme", N},
+      {"Bsummind_min", "Panel3", 5, 9, 65, 25, "n : = n - 1", N},
+      {"Bsummind_plu", "Panel3", 171, 9, 65, 25, "n : = n + 1", N},
+      {"Panel11", "Pschalter", 12, 285, 240, 5, nullptr, Any},
+      {"Bger_unger", "Pschalter", 12, 305, 240, 25, "Darstellung  gerader und ungerader Anteil", W},
+      {"Panel6", "Pschalter", 12, 348, 240, 5, nullptr, Any},
+      {"Bspek", "Pschalter", 12, 370, 240, 25, "Darstellung des Linien-Spektrums  ", N},
+      {"Panel7", "Pschalter", 12, 405, 241, 43, nullptr, Any},
+      {"Label4", "Panel7", 90, 4, 0, 0, "Reelle Form", N},
+      {"Label11", "Panel7", 80, 20, 0, 0, "der Fourier-Reihe", N},
+      {"Bre_cos", "Panel7", 5, 9, 65, 25, "cos / sin", N},
+      {"Bre_phi", "Panel7", 171, 9, 65, 25, "| A | , phi", N},
+      {"Panel8", "Pschalter", 12, 455, 240, 43, nullptr, Any},
+      {"Label10", "Panel8", 82, 4, 0, 0, "Komplexe Form", N},
+      {"Label12", "Panel8", 76, 20, 0, 0, "der Fourier-Reihe", N},
+      {"Bko_re", "Panel8", 5, 9, 65, 25, "Re + j Im", N},
+      {"Bko_phi", "Panel8", 171, 9, 65, 25, "| c | , PHI", N},
+      {"Panel9", "Pschalter", 12, 510, 240, 5, nullptr, Any},
+      {"Panel13", "Pschalter", 50, 520, 150, 20, nullptr, Any},
+      {"Panel14", "Pschalter", 12, 620, 240, 5, nullptr, Any},
+      {"Bhardcopy", "Pschalter", 12, 640, 240, 25, "Anzeige als   BITMAP-DATEI   abspeichern", N},
+      {"Bende", "Pschalter", 12, 675, 240, 25, "Programm   KALDERINO   beenden", N},
+      {"P_fkt_text", "Form1", 0, 0, 752, 34, nullptr, Any},
+      {"L_Fkt_text", "P_fkt_text", 20, 10, 0, 0, nullptr, A},
+      {"P_Info_unten", "Form1", 2, 682, 329, 30, nullptr, Any},
+      {"L_Info", "P_Info_unten", 10, 8, 0, 0, nullptr, N},
+      {"SB_alpha", "Form1", 360, 684, 360, 24, nullptr, Any},
+  };
+  Window w;
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->parentWidget(), nullptr);
+    EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+    EXPECT_EQ(widget->pos(), QPoint(c.x, c.y));
+    if (c.w != 0) EXPECT_EQ(widget->size(), QSize(c.w, c.h));
+    if (c.text != nullptr) EXPECT_EQ(w.caption(c.name), QString::fromUtf8(c.text));
+    if (c.font == N) EXPECT_EQ(widget->font().family(), "Liberation Sans Narrow");
+    if (c.font == A || c.font == W) EXPECT_EQ(widget->font().family(), "Liberation Sans");
+    if (c.font == N || c.font == A) EXPECT_EQ(widget->font().pixelSize(), 13);
+    if (c.font == W) EXPECT_EQ(widget->font().pixelSize(), 11);
+  }
+
+  // The radio groups without title, with their items and the design's selection.
+  const std::pair<const char*, std::vector<const char*>> groups[] = {
+      {"Reinzel", {"ja", "nein"}},
+      {"Rbunt",
+       {"farbig auf weißem Hintergrund", "farbig auf schwarzem Hintergrund",
+        "schwarz auf weißem Hintergrund"}}};
+  for (const auto& [group, items] : groups)
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string name = std::string(group) + "_" + std::to_string(i);
+      EXPECT_EQ(w.caption(name.c_str()), QString::fromUtf8(items[i]));
+    }
+  auto* reinzel = w.form.findChild<QFrame*>(QStringLiteral("Reinzel"));
+  ASSERT_NE(reinzel, nullptr);
+  EXPECT_EQ(reinzel->geometry(), QRect(8, 7, 65, 50));
+  auto* rbunt = w.form.findChild<QFrame*>(QStringLiteral("Rbunt"));
+  ASSERT_NE(rbunt, nullptr);
+  EXPECT_EQ(rbunt->geometry(), QRect(30, 540, 200, 70));
+
+  auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 180);
+  EXPECT_EQ(bar->singleStep(), 1);
+  EXPECT_EQ(bar->pageStep(), 1);
 }
 
 TEST(Form, CentringRule) {

@@ -1,0 +1,214 @@
+#include "export/export_args.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "model/program_state.h"
+#include "model/real.h"
+
+namespace kalderino {
+
+namespace {
+
+struct Option {
+  std::string_view name;
+  std::string_view allowed;  // what the value may be; empty for a switch without value
+  bool required = false;
+};
+
+constexpr Option kFunction{"--function", "1 or 2", true};
+constexpr Option kAlpha{"--alpha", "a whole number of degrees 0..180", true};
+constexpr Option kN{"--n", "a whole number -1..30", false};
+constexpr Option kView{"--view", "function, spectrum or even-odd", true};
+constexpr Option kForm{"--form", "cos-sin, amplitude-phase, re-im or magnitude-phase", false};
+constexpr Option kHarmonics{"--harmonics", "", false};
+constexpr Option kScheme{"--scheme", "0, 1 or 2", false};
+constexpr Option kOutput{"--output", "a file name ending in .png or .svg", true};
+constexpr Option kNumbersFormat{"--format", "json or csv", false};
+constexpr Option kSweepFormat{"--format", "csv or json", false};
+
+constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
+constexpr std::array kPictureOptions{kView, kForm,      kFunction, kAlpha,
+                                     kN,    kHarmonics, kScheme,   kOutput};
+constexpr std::array kSweepOptions{kFunction, kSweepFormat};
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+[[noreturn]] void not_allowed(const Option& o, std::string_view value) {
+  throw UsageError(std::string(o.name) + ": " + quoted(value) + " is not allowed; use " +
+                   std::string(o.allowed));
+}
+
+// The options of one command as given, each at most once. Values are checked as they are
+// read, in the order the command reads them, so the first complaint is about the first option.
+class Given {
+ public:
+  Given(std::string_view command, std::span<const Option> options,
+        std::span<const std::string_view> args)
+      : command_(command) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const auto known = std::find_if(options.begin(), options.end(),
+                                      [&](const Option& o) { return o.name == args[i]; });
+      if (known == options.end()) {
+        std::string names;
+        for (const Option& o : options) names += (names.empty() ? "" : ", ") + std::string(o.name);
+        throw UsageError(std::string(command) + ": unknown argument " + quoted(args[i]) +
+                         "; allowed are " + names);
+      }
+      if (values_.contains(known->name))
+        throw UsageError(std::string(known->name) + " is given twice");
+      std::string_view value;
+      if (!known->allowed.empty()) {
+        if (i + 1 == args.size() || args[i + 1].starts_with("--"))
+          throw UsageError(std::string(known->name) + ": value missing; use " +
+                           std::string(known->allowed));
+        value = args[++i];
+      }
+      values_.emplace(known->name, value);
+    }
+  }
+
+  bool has(const Option& o) const {
+    if (o.required && !values_.contains(o.name))
+      throw UsageError(std::string(command_) + ": " + std::string(o.name) + " is required; use " +
+                       std::string(o.allowed));
+    return values_.contains(o.name);
+  }
+
+  int whole_number(const Option& o, int lowest, int highest, int absent = 0) const {
+    if (!has(o)) return absent;
+    const std::string_view v = values_.at(o.name);
+    int result = 0;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), result);
+    if (error != std::errc() || end != v.data() + v.size() || result < lowest || result > highest)
+      not_allowed(o, v);
+    return result;
+  }
+
+  // The index of the value among the names.
+  template <std::size_t N>
+  int choice(const Option& o, const std::array<std::string_view, N>& names, int absent) const {
+    if (!has(o)) return absent;
+    const std::string_view v = values_.at(o.name);
+    const auto it = std::find(names.begin(), names.end(), v);
+    if (it == names.end()) not_allowed(o, v);
+    return static_cast<int>(it - names.begin());
+  }
+
+  std::string_view text(const Option& o) const { return has(o) ? values_.at(o.name) : ""; }
+
+ private:
+  std::string_view command_;
+  std::map<std::string_view, std::string_view> values_;
+};
+
+Format format_of(const Given& g, const Option& o, Format absent) {
+  static constexpr std::array<std::string_view, 2> kNames{"json", "csv"};  // in enum order
+  return static_cast<Format>(g.choice(o, kNames, static_cast<int>(absent)));
+}
+
+bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), s.end() - suffix.size(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+NumbersRequest numbers(std::span<const std::string_view> args) {
+  const Given g("numbers", kNumbersOptions, args);
+  NumbersRequest r;
+  r.function = g.whole_number(kFunction, 1, 2);
+  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
+  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  r.format = format_of(g, kNumbersFormat, Format::json);
+  return r;
+}
+
+PictureRequest picture(std::span<const std::string_view> args) {
+  const Given g("picture", kPictureOptions, args);
+  PictureRequest r;
+  static constexpr std::array<std::string_view, 3> kViews{"function", "spectrum", "even-odd"};
+  r.view = static_cast<View>(g.choice(kView, kViews, 0));  // names in enum order
+  if (g.has(kForm) && r.view != View::spectrum)
+    throw UsageError("--form: only with --view spectrum");
+  // The four form buttons and the flags they set: form_cos, form_reell.
+  static constexpr std::array<std::string_view, 4> kForms{"cos-sin", "amplitude-phase", "re-im",
+                                                          "magnitude-phase"};
+  static constexpr std::array<std::pair<bool, bool>, 4> kFlags{
+      {{true, true}, {false, true}, {true, false}, {false, false}}};
+  std::tie(r.form_cos, r.form_reell) = kFlags[g.choice(kForm, kForms, 0)];
+  r.function = g.whole_number(kFunction, 1, 2);
+  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
+  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  r.harmonics = g.has(kHarmonics);
+  r.scheme = g.whole_number(kScheme, 0, 2);
+  r.output = std::string(g.text(kOutput));
+  if (!ends_with_ignoring_case(r.output, ".png") && !ends_with_ignoring_case(r.output, ".svg"))
+    not_allowed(kOutput, r.output);
+  return r;
+}
+
+SweepRequest sweep(std::span<const std::string_view> args) {
+  const Given g("sweep", kSweepOptions, args);
+  SweepRequest r;
+  r.function = g.whole_number(kFunction, 1, 2);
+  r.format = format_of(g, kSweepFormat, Format::csv);
+  return r;
+}
+
+}  // namespace
+
+Request parse_arguments(std::span<const std::string_view> args) {
+  if (std::find_if(args.begin(), args.end(),
+                   [](std::string_view a) { return a == "--help" || a == "-h"; }) != args.end())
+    return HelpRequest{};
+  if (args.empty())
+    throw UsageError("no command given; use numbers, picture or sweep (see --help)");
+  const std::string_view command = args.front();
+  const auto rest = args.subspan(1);
+  if (command == "numbers") return numbers(rest);
+  if (command == "picture") return picture(rest);
+  if (command == "sweep") return sweep(rest);
+  throw UsageError("unknown command " + quoted(command) +
+                   "; use numbers, picture or sweep (see --help)");
+}
+
+std::string_view usage_text() {
+  return R"(Usage: kalderino-export COMMAND [OPTIONS]
+
+Numbers and pictures of KALDERINO without its window.
+
+Commands:
+  numbers --function 1|2 --alpha DEG [--n N] [--format json|csv]
+      The coefficients in all forms (n = 0..30), distortion factor, RMS value,
+      extremes of the partial sum and the caption texts. Default format: json.
+  picture --view function|spectrum|even-odd [--form FORM] --function 1|2
+          --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE
+      The window's drawing area (751 x 714 pixels) with its caption strip.
+      FILE ending in .png: pixels as in the window; .svg: the same as vectors.
+      FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
+      magnitude-phase.
+  sweep --function 1|2 [--format csv|json]
+      alpha_deg, f_eff, k, a_0, A_1 and phi_1 for every firing angle 0..180.
+      Default format: csv.
+
+Options:
+  --function 1|2   1: unipolar, 2: bipolar waveform
+  --alpha DEG      firing angle in whole degrees, 0..180
+  --n N            upper index of the partial sum, -1..30 (default -1: none)
+  --harmonics      also draw every harmonic 0..n
+  --scheme S       0 colours on white (default), 1 colours on black,
+                   2 black on white
+  -h, --help       show this text
+
+Real numbers are written with 21 significant digits and '.' as decimal point.
+Exit status: 0 done, 1 the output could not be written, 2 bad arguments.
+)";
+}
+
+}  // namespace kalderino

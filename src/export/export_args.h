@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kalderino {
+
+// A command line that cannot be carried out; the text names the argument and what it allows.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class Format { json, csv };
+enum class View { function, spectrum, even_odd };
+
+struct HelpRequest {};
+
+struct NumbersRequest {
+  int function = 0;
+  int alpha_deg = 0;
+  int n = -1;
+  Format format = Format::json;
+};
+
+struct PictureRequest {
+  View view = View::function;
+  bool form_cos = true;  // the spectrum's form as the four form buttons set it
+  bool form_reell = true;
+  int function = 0;
+  int alpha_deg = 0;
+  int n = -1;
+  bool harmonics = false;
+  int scheme = 0;
+  std::string output;
+};
+
+struct SweepRequest {
+  int function = 0;
+  Format format = Format::csv;
+};
+
+using Request = std::variant<HelpRequest, NumbersRequest, PictureRequest, SweepRequest>;
+
+// The arguments after the program name. Throws UsageError.
+Request parse_arguments(std::span<const std::string_view> args);
+
+std::string_view usage_text();
+
+}  // namespace kalderino

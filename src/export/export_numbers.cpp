@@ -1,0 +1,154 @@
+#include "export/export_numbers.h"
+
+#include <charconv>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/fourier.h"
+
+namespace kalderino {
+
+namespace {
+
+// 1 + 20 decimals: enough for a 64-bit mantissa to come back unchanged.
+constexpr int kDecimals = 20;
+
+std::string json_string(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += ch;  // UTF-8 passes as it is
+    }
+  }
+  return out + "\"";
+}
+
+Real distortion_factor(const FourierModel& m, const ProgramState& s) {
+  return s.fkttyp[s.fktnr] == 1 ? m.k1 : m.k2;
+}
+
+// Field names with their values already written as JSON (numbers or strings).
+using Row = std::vector<std::pair<std::string_view, std::string>>;
+
+std::string json_object(const Row& row, std::string_view open, std::string_view between,
+                        std::string_view close) {
+  std::string out(open);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i > 0) out += between;
+    out += json_string(row[i].first) + ": " + row[i].second;
+  }
+  return out + std::string(close);
+}
+
+// One object per line, the closing bracket at the indent.
+std::string json_array(const std::vector<Row>& rows, std::string_view indent) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    out +=
+        (i > 0 ? ",\n" : "\n") + std::string(indent) + "  " + json_object(rows[i], "{", ", ", "}");
+  return out + "\n" + std::string(indent) + "]";
+}
+
+// The names of the first row as header, then the values of every row.
+std::string csv_table(const std::vector<Row>& rows) {
+  const auto line = [](const Row& row, bool names) {
+    std::string out;
+    for (const auto& [name, value] : row) {
+      if (!out.empty()) out += ',';
+      out += names ? std::string(name) : value;
+    }
+    return out + '\n';
+  };
+  std::string out = line(rows.front(), true);
+  for (const Row& row : rows) out += line(row, false);
+  return out;
+}
+
+Row coefficient_row(const FourierModel& m, int n) {
+  return {{"n", std::to_string(n)},
+          {"a_n", real_text(m.a_n[n])},
+          {"b_n", real_text(m.b_n[n])},
+          {"A_n", real_text(m.A_n[n])},
+          {"phi_n", real_text(m.phi_n[n])},
+          {"c_re_n", real_text(m.c_re_n[n])},
+          {"c_im_n", real_text(m.c_im_n[n])},
+          {"c_abs_n", real_text(m.c_abs_n[n])},
+          {"c_phi_n", real_text(m.c_phi_n[n])}};
+}
+
+Row sweep_row(const FourierModel& m, const ProgramState& s) {
+  return {{"alpha_deg", std::to_string(s.position)},
+          {"f_eff", real_text(m.f_eff)},
+          {"k", real_text(distortion_factor(m, s))},
+          {"a_0", real_text(m.a_n[0])},
+          {"A_1", real_text(m.A_n[1])},
+          {"phi_1", real_text(m.phi_n[1])}};
+}
+
+}  // namespace
+
+std::string real_text(Real v) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, kDecimals);
+  return std::string(buffer, result.ptr);
+}
+
+ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics) {
+  ProgramState s;
+  init_on_create(s);
+  s.fktnr = function;
+  set_position(s, alpha_deg);
+  s.summind = n;
+  select_einzel(s, harmonics ? 0 : 1);
+  return s;
+}
+
+std::string numbers_text(const NumbersRequest& r) {
+  const ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, false);
+  FourierModel m;
+  fkt_berechnen(m, s, s.fktnr);
+
+  std::vector<Row> coefficients;
+  coefficients.reserve(kCoefficients);
+  for (int n = 0; n < kCoefficients; ++n) coefficients.push_back(coefficient_row(m, n));
+  if (r.format == Format::csv) return csv_table(coefficients);
+
+  const Row fields = {{"function", std::to_string(s.fktnr)},
+                      {"alpha_deg", std::to_string(s.position)},
+                      {"summind", std::to_string(s.summind)},
+                      {"titel", json_string(m.titel)},
+                      {"k", real_text(distortion_factor(m, s))},
+                      {"k_text", json_string(m.k_text)},
+                      {"f_eff", real_text(m.f_eff)},
+                      {"eff_text", json_string(m.eff_text)},
+                      {"ps_min", real_text(m.ps_min)},
+                      {"ps_max", real_text(m.ps_max)},
+                      {"coefficients", json_array(coefficients, "  ")}};
+  return json_object(fields, "{\n  ", ",\n  ", "\n}\n");
+}
+
+std::string sweep_text(const SweepRequest& r) {
+  ProgramState s = chosen_state(r.function, 0, -1, false);
+  FourierModel m;
+  std::vector<Row> rows;
+  rows.reserve(kMaxPosition + 1);
+  for (int position = 0; position <= kMaxPosition; ++position) {
+    set_position(s, position);
+    fkt_berechnen(m, s, s.fktnr);
+    rows.push_back(sweep_row(m, s));
+  }
+  return r.format == Format::csv ? csv_table(rows) : json_array(rows, "") + "\n";
+}
+
+}  // namespace kalderino

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "export/export_args.h"
+#include "model/program_state.h"
+#include "model/real.h"
+
+namespace kalderino {
+
+// 21 significant digits in scientific form, which read back (strtold) as the same extended
+// value; '.' as decimal point whatever the locale.
+std::string real_text(Real v);
+
+// The state the window reaches when the user picks function, firing angle, n and whether the
+// single harmonics are shown, starting from a fresh window.
+ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics);
+
+// What one preparation yields, as JSON or CSV.
+std::string numbers_text(const NumbersRequest& r);
+
+// The characteristic curves over every scroll-bar position 0..180, as CSV or JSON.
+std::string sweep_text(const SweepRequest& r);
+
+}  // namespace kalderino

@@ -1,0 +1,94 @@
+#include "export/export_picture.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSize>
+#include <QString>
+#include <QSvgGenerator>
+
+#include "export/export_numbers.h"
+#include "model/fourier.h"
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/palette.h"
+#include "views/spectrum_view.h"
+
+namespace kalderino {
+
+namespace {
+
+// Width of the window's backing image. The PNG is drawn at the window's full width and then
+// cut, so that not even a text running under the control panel can make a pixel differ.
+constexpr int kClientWidth = 1016;
+
+// Takes a view's drawing nowhere; used to learn the caption of the function view while
+// another view is drawn.
+class NullCanvas final : public Canvas {
+ public:
+  void Refresh() override {}
+  void Rectangle(int, int, int, int) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void TextOut(int, int, std::string_view) override {}
+};
+
+bool is_svg(const std::string& path) {
+  return QString::fromStdString(path).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator) {
+  ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
+  Palette palette;
+  apply_scheme(r.scheme, s, palette, c);
+  c.Pen.Color = palette.farbe_vg;
+  FourierModel m;
+  fkt_berechnen(m, s, s.fktnr);
+
+  // The caption strip keeps the function view's caption while the other views are shown.
+  std::string caption;
+  if (r.view == View::function) {
+    caption = funktion_zeichnen(c, s, m, palette, s.fktnr);
+  } else {
+    NullCanvas nowhere;
+    caption = funktion_zeichnen(nowhere, s, m, palette, s.fktnr);
+    if (r.view == View::spectrum) {
+      set_form(s, r.form_cos, r.form_reell);
+      spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, decimal_separator);
+    } else {
+      ger_unger_zeichnen(c, s, palette, s.fktnr);
+    }
+  }
+  draw_caption_strip(c, caption);
+}
+
+std::optional<std::string> write_picture(const PictureRequest& r) {
+  const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
+  QSaveFile file(QString::fromStdString(r.output));
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
+  if (is_svg(r.output)) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setTitle(QStringLiteral("KALDERINO"));
+    PainterCanvas canvas(svg, QSize(kPictureWidth, kPictureHeight));
+    draw_picture(canvas, r, decimal_separator);
+  } else {
+    QImage image(kClientWidth, kPictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      PainterCanvas canvas(image);
+      draw_picture(canvas, r, decimal_separator);
+    }
+    if (!image.copy(0, 0, kPictureWidth, kPictureHeight).save(&file, "PNG"))
+      return file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                  : std::string("the PNG encoder failed");
+  }
+  if (!file.commit()) return file.errorString().toStdString();
+  return std::nullopt;
+}
+
+}  // namespace kalderino

@@ -1,0 +1,214 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/fourier.h"
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/palette.h"
+#include "views/spectrum_view.h"
+
+// Readable failure messages for texts (found by argument-dependent lookup: QString lives in the
+// global namespace).
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kalderino {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kShadow = 0xFF808080;
+
+struct Case {
+  const char* view;
+  const char* form;  // empty: none given
+  int function, alpha, n;
+  bool harmonics;
+  int scheme;
+};
+
+QStringList arguments(const Case& c, const QString& output) {
+  QStringList args = {"picture",
+                      "--view",
+                      c.view,
+                      "--function",
+                      QString::number(c.function),
+                      "--alpha",
+                      QString::number(c.alpha),
+                      "--n",
+                      QString::number(c.n),
+                      "--scheme",
+                      QString::number(c.scheme),
+                      "--output",
+                      output};
+  if (*c.form != '\0') args << "--form" << c.form;
+  if (c.harmonics) args << "--harmonics";
+  return args;
+}
+
+int run_export(const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(QStringLiteral(KALDERINO_EXPORT), args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The window's backing image for the same state, brought about here the way its handlers do it:
+// creation with the scheme, the function view, then the view button (and the form button); the
+// caption strip painted over it by the window's routine. Cut to the drawing area.
+QImage window_drawing(const Case& c) {
+  QImage backing(1016, 714, QImage::Format_RGB32);
+  backing.fill(Qt::white);
+  {
+    PainterCanvas canvas(backing);
+    ProgramState s;
+    Palette palette;
+    FourierModel m;
+    select_scheme(s, c.scheme);
+    apply_scheme(c.scheme, s, palette, canvas);
+    canvas.Pen.Color = palette.farbe_vg;
+    init_on_create(s);
+    s.fktnr = c.function;
+    set_position(s, c.alpha);
+    s.summind = c.n;
+    select_einzel(s, c.harmonics ? 0 : 1);
+    fkt_berechnen(m, s, s.fktnr);
+    const std::string caption = funktion_zeichnen(canvas, s, m, palette, s.fktnr);
+    if (std::string(c.view) == "spectrum") {
+      const std::string form = c.form;
+      set_form(s, form.empty() || form == "cos-sin" || form == "re-im",
+               form.empty() || form == "cos-sin" || form == "amplitude-phase");
+      spektrum_zeichnen(canvas, m, palette, s.form_cos, s.form_reell,
+                        QLocale::system().decimalPoint().toStdString());
+    } else if (std::string(c.view) == "even-odd") {
+      ger_unger_zeichnen(canvas, s, palette, s.fktnr);
+    }
+    draw_caption_strip(canvas, caption);
+  }
+  return backing.copy(0, 0, 751, 714);
+}
+
+std::vector<std::pair<int, int>> differing(const QImage& a, const QImage& b) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) out.emplace_back(x, y);
+  return out;
+}
+
+TEST(Picture, PngHasTheWindowsPixels) {
+  const Case cases[] = {
+      {"function", "", 1, 90, 30, true, 0},
+      {"function", "", 2, 180, 3, false, 2},
+      {"spectrum", "", 1, 120, -1, false, 0},
+      {"spectrum", "magnitude-phase", 2, 45, 5, false, 1},
+      {"spectrum", "amplitude-phase", 1, 30, 7, true, 2},
+      {"even-odd", "", 2, 30, 0, false, 1},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    const QString output = folder.filePath("picture.png");
+    SCOPED_TRACE(arguments(c, output).join(' ').toStdString());
+    ASSERT_EQ(run_export(arguments(c, output)), 0);
+    const QImage exported = QImage(output).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(exported.size(), QSize(751, 714));
+    const auto diff = differing(exported, window_drawing(c));
+    EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ, the first at (" << diff[0].first
+                              << ", " << diff[0].second << ")";
+
+    // The bevel as counted by hand: two shadow rows and columns at the top left, white from
+    // row 2 on; the strip's right edge lies beyond the picture.
+    for (const auto& [x, y] : {std::pair{0, 0}, {750, 0}, {749, 1}, {0, 32}, {1, 31}})
+      EXPECT_EQ(exported.pixel(x, y), kShadow) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{750, 1}, {2, 2}, {0, 33}, {1, 32}, {400, 33}, {19, 20}})
+      EXPECT_EQ(exported.pixel(x, y), kWhite) << x << ", " << y;
+  }
+}
+
+// The strip alone on a coloured ground: every pixel covered, the shadow exactly on the two
+// outer rows and columns at the top left, the caption's ink only where the caption stands.
+TEST(CaptionStrip, CoversTheStripWithBevelAndCaption) {
+  const auto strip = [](std::string_view caption) {
+    QImage image(kCaptionStripWidth, kCaptionStripHeight, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    PainterCanvas canvas(image);
+    draw_caption_strip(canvas, caption);
+    return image;
+  };
+  const auto shadow = [](int x, int y) {
+    return (y == 0 && x <= 750) || (x == 0 && y <= 32) || (y == 1 && x >= 1 && x <= 749) ||
+           (x == 1 && y >= 1 && y <= 31);
+  };
+  const QImage empty = strip("");
+  const QImage captioned = strip("                F1 ( phi ) : TITEL ,   k1 = 74.3 %");
+  int ink = 0;
+  for (int y = 0; y < kCaptionStripHeight; ++y) {
+    for (int x = 0; x < kCaptionStripWidth; ++x) {
+      EXPECT_EQ(empty.pixel(x, y), shadow(x, y) ? kShadow : kWhite) << x << ", " << y;
+      const bool in_caption = x >= 20 && y >= 10 && y < 10 + 16;
+      if (!in_caption) {
+        EXPECT_EQ(captioned.pixel(x, y), empty.pixel(x, y)) << x << ", " << y;
+      }
+      if (captioned.pixel(x, y) != empty.pixel(x, y)) ++ink;
+    }
+  }
+  EXPECT_GT(ink, 100);
+}
+
+// The texts of an SVG file, in document order; fails the test if the XML is not well-formed.
+std::vector<QString> svg_texts(const QString& path, QString* view_box) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  std::vector<QString> texts;
+  while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QStringLiteral("svg"))
+      *view_box = xml.attributes().value("viewBox").toString();
+    if (xml.name() == QStringLiteral("text")) texts.push_back(xml.readElementText());
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return texts;
+}
+
+TEST(Picture, SvgIsTheDrawingWithItsTextsAsText) {
+  struct SvgCase {
+    Case c;
+    const char* caption;
+  };
+  const SvgCase cases[] = {
+      {{"function", "", 1, 90, 30, false, 0},
+       "                F1 ( phi ) : PHASENKALDERINO SINUS UNIPOLAR ,   k1 = 74.3 % ,    "
+       "F1 eff = 0.3536"},
+      // the spectrum keeps the function view's caption, here in its form for 180 degrees
+      {{"spectrum", "re-im", 2, 180, -1, false, 1},
+       "                F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR ,   k  ENTFÄLLT  ,    "
+       "F2 eff = 0.0000"},
+  };
+  QTemporaryDir folder;
+  for (const SvgCase& sc : cases) {
+    const QString output = folder.filePath("picture.svg");
+    SCOPED_TRACE(arguments(sc.c, output).join(' ').toStdString());
+    ASSERT_EQ(run_export(arguments(sc.c, output)), 0);
+    QString view_box;
+    const std::vector<QString> texts = svg_texts(output, &view_box);
+    EXPECT_EQ(view_box, "0 0 751 714");
+    EXPECT_GT(texts.size(), 10u);
+    EXPECT_THAT(texts, testing::Contains(QString::fromUtf8(sc.caption)));
+  }
+}
+
+}  // namespace
+}  // namespace kalderino
