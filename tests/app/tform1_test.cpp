@@ -295,12 +295,24 @@ TEST(Form, ControlsStandWhereTheDesignPutsThem) {
     ASSERT_NE(widget->parentWidget(), nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
     EXPECT_EQ(widget->pos(), QPoint(c.x, c.y));
-    if (c.w != 0) EXPECT_EQ(widget->size(), QSize(c.w, c.h));
-    if (c.text != nullptr) EXPECT_EQ(w.caption(c.name), QString::fromUtf8(c.text));
-    if (c.font == N) EXPECT_EQ(widget->font().family(), "Liberation Sans Narrow");
-    if (c.font == A || c.font == W) EXPECT_EQ(widget->font().family(), "Liberation Sans");
-    if (c.font == N || c.font == A) EXPECT_EQ(widget->font().pixelSize(), 13);
-    if (c.font == W) EXPECT_EQ(widget->font().pixelSize(), 11);
+    if (c.w != 0) {
+      EXPECT_EQ(widget->size(), QSize(c.w, c.h));
+    }
+    if (c.text != nullptr) {
+      EXPECT_EQ(w.caption(c.name), QString::fromUtf8(c.text));
+    }
+    if (c.font == N) {
+      EXPECT_EQ(widget->font().family(), "Liberation Sans Narrow");
+    }
+    if (c.font == A || c.font == W) {
+      EXPECT_EQ(widget->font().family(), "Liberation Sans");
+    }
+    if (c.font == N || c.font == A) {
+      EXPECT_EQ(widget->font().pixelSize(), 13);
+    }
+    if (c.font == W) {
+      EXPECT_EQ(widget->font().pixelSize(), 11);
+    }
   }
 
   // The radio groups without title, with their items and the design's selection.
