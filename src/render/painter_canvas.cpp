@@ -169,8 +169,8 @@ void PainterCanvas::flush_polyline() {
 }
 
 // Font.Height < 0 is the character height, i.e. the pixel size; Font.Height > 0 the whole
-// character cell: the largest pixel size whose ascent + descent does not exceed it; 0 keeps the
-// window font's size.
+// character cell: the largest pixel size whose ascent + descent does not exceed it, in the narrow
+// face; 0 keeps the window font's size.
 bool PainterCanvas::update_font() {
   if (font_height_ == Font.Height) return false;
   font_height_ = Font.Height;
@@ -186,6 +186,12 @@ bool PainterCanvas::update_font() {
   };
   if (Font.Height < 0) font_.setPixelSize(-Font.Height);
   if (Font.Height > 0) {
+    // Only the large frame texts are given by cell height. The layout's widths were made for a
+    // face narrower than Liberation Sans at that size (the underline of "SYMMETRIE(N):" is 100
+    // pixels, and the heading must end before the control panel); the narrow companion keeps
+    // them there.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow")))
+      font_.setFamily(QStringLiteral("Liberation Sans Narrow"));
     int size = Font.Height;
     while (size > 1 && cell_height(size) > Font.Height) --size;
     font_.setPixelSize(size);
