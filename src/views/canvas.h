@@ -71,4 +71,10 @@ class Canvas {
   virtual void TextOut(int x, int y, std::string_view text) = 0;
 };
 
+// One line as the views draw it: MoveTo, then LineTo, so the end point is left out.
+inline void line(Canvas& c, int x1, int y1, int x2, int y2) {
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+}
+
 }  // namespace kalderino

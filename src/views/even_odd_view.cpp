@@ -30,11 +30,6 @@ using Curve = std::vector<CurvePoint>;
 
 int pixels(Real v) { return static_cast<int>(round_half_even(v)); }
 
-void line(Canvas& c, int x1, int y1, int x2, int y2) {
-  c.MoveTo(x1, y1);
-  c.LineTo(x2, y2);
-}
-
 void draw_curve(Canvas& c, const Curve& curve, int y0, int d) {
   c.MoveTo(kX0 + kFirstPhi, y0 + d);
   for (const CurvePoint& p : curve) c.LineTo(kX0 + p.phi, y0 - p.offset + d);

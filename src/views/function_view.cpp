@@ -31,11 +31,6 @@ struct Scale {
   }
 };
 
-void line(Canvas& c, int x1, int y1, int x2, int y2) {
-  c.MoveTo(x1, y1);
-  c.LineTo(x2, y2);
-}
-
 // The columns of the samples, the same for every curve: computed once, not 33 times a step.
 const std::array<int, kSamples>& sample_columns() {
   static const std::array<int, kSamples> columns = [] {

@@ -142,11 +142,6 @@ struct Panel {
   }
 };
 
-void line(Canvas& c, int x1, int y1, int x2, int y2) {
-  c.MoveTo(x1, y1);
-  c.LineTo(x2, y2);
-}
-
 void horizontal(Canvas& c, int y) { line(c, 87, y, 450, y); }
 
 // An all-zero array (firing angle 180 degrees) gets the scale 1 rather than a division by zero.
