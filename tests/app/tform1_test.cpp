@@ -210,7 +210,7 @@ TEST(Form, SchemeOneTurnsTheDrawingAreaBlackButNotThePanels) {
   QImage shown = w.form.grab().toImage();
   EXPECT_EQ(shown.pixelColor(300, 200), QColor(Qt::black));
   EXPECT_EQ(shown.pixelColor(900, 130), QColor(Qt::white));  // inside Pschalter
-  EXPECT_EQ(shown.pixelColor(400, 20), QColor(Qt::white));   // caption strip
+  EXPECT_EQ(shown.pixelColor(740, 20), QColor(Qt::white));   // caption strip, right of the text
   w.click("Rbunt_0");
   EXPECT_EQ(w.form.backing_image().pixelColor(300, 200), QColor(Qt::white));
 }
