@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPaintEvent>
@@ -127,6 +128,25 @@ QButtonGroup* radio_group(QWidget* parent, const char* name, int x, int y, int w
 // caption through the routine the exported pictures use, so both show the same pixels. The
 // strip is deliberately not marked opaque: Qt then repaints it with every update of the window,
 // which every new caption comes with.
+// The firing-angle scroll bar as a control of its own: Tab reaches it and the arrow keys move it
+// by a degree. Qt's scroll bars take no focus by default and leave Left and Right unhandled.
+class FiringAngleBar final : public QScrollBar {
+ public:
+  explicit FiringAngleBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Left)
+      triggerAction(SliderSingleStepSub);
+    else if (event->key() == Qt::Key_Right)
+      triggerAction(SliderSingleStepAdd);
+    else
+      QScrollBar::keyPressEvent(event);
+  }
+};
+
 class CaptionLabel final : public QLabel {
  public:
   using QLabel::QLabel;
@@ -303,8 +323,7 @@ void TForm1::create_controls() {
   QFrame* P_Info_unten = white_panel(this, "P_Info_unten", 2, 682, 329, 30);
   L_Info_ = label(P_Info_unten, "L_Info", 10, 8, "", n);
 
-  SB_alpha_ = child<QScrollBar>(this, "SB_alpha", 360, 684, 360, 24);
-  SB_alpha_->setOrientation(Qt::Horizontal);
+  SB_alpha_ = child<FiringAngleBar>(this, "SB_alpha", 360, 684, 360, 24);
   SB_alpha_->setRange(0, kMaxPosition);
   SB_alpha_->setSingleStep(1);
   SB_alpha_->setPageStep(1);

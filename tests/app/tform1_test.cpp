@@ -340,6 +340,20 @@ TEST(Form, ControlsStandWhereTheDesignPutsThem) {
   EXPECT_EQ(bar->pageStep(), 1);
 }
 
+TEST(Form, TheKeyboardReachesTheScrollBar) {
+  Window w;
+  auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
+  EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus);
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_Right);
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_EQ(w.form.state().position, 2);
+  EXPECT_EQ(w.caption("L_Info"),
+            QString::fromUtf8(" STROMFLUSS VON   2 ° ...  180°  UND VON   182° ...   360°"));
+  QTest::keyClick(bar, Qt::Key_End);
+  EXPECT_EQ(w.form.state().position, 180);
+}
+
 TEST(Form, CentringRule) {
   const std::pair<QSize, QPoint> cases[] = {{{1024, 768}, {0, 0}},
                                             {{1280, 1024}, {128, 128}},
