@@ -29,7 +29,7 @@ struct Caption {
 struct PanelForm {
   Coefficients FourierModel::*values;
   Kind kind;
-  bool odd;  // c[-n] is the conjugate of c[n]: the imaginary part and the phase change sign
+  bool odd;  // complex forms: c[-n] is the conjugate, so its imaginary part and phase flip
   std::array<Caption, 3> captions;
 };
 
@@ -53,7 +53,7 @@ const std::array<Form, 4> kForms{{
       {{{35, 101, "COSINUS"}, {13, 116, "AMPLITUDEN"}, {44, 131, "   a [ n ] "}}}},
      {&FourierModel::b_n,
       Kind::Signed,
-      true,
+      false,
       {{{49, 395, "SINUS"}, {13, 410, "AMPLITUDEN"}, {44, 425, "   b [ n ] "}}}},
      "DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-  UND  "
      "COSINUS-ANTEILE  FÜR     n =  0 .... ",
@@ -70,7 +70,7 @@ const std::array<Form, 4> kForms{{
       {{{49, 101, "SINUS"}, {13, 116, "AMPLITUDEN"}, {44, 131, "   A [ n ] "}}}},
      {&FourierModel::phi_n,
       Kind::Phase,
-      true,
+      false,
       {{{28, 365, "PHASEN-"}, {28, 380, "WINKEL"}, {33, 395, "phi [ n ] "}}}},
      "DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-AMPLITUDEN  UND  "
      "PHASENWINKEL  FÜR     n =  0 .... ",
