@@ -18,6 +18,8 @@ expected_files() {
   {
     echo "-rwxr-xr-x ./usr/bin/kalderino"
     echo "-rw-r--r-- ./usr/share/applications/de.kalderino.Kalderino.desktop"
+    echo "-rw-r--r-- ./usr/share/doc/kalderino/changelog.gz"
+    echo "-rw-r--r-- ./usr/share/doc/kalderino/copyright"
     echo "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/de.kalderino.Kalderino.svg"
     echo "-rw-r--r-- ./usr/share/man/man1/kalderino.1.gz"
     echo "-rw-r--r-- ./usr/share/metainfo/de.kalderino.Kalderino.metainfo.xml"
@@ -71,6 +73,11 @@ deb)
     *) fail "Depends lacks $package: $depends" ;;
     esac
   done
+  # Debian's own checker: no error and no warning. What it may still say is information only.
+  lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
+  if grep -E '^[EW]: ' "$scratch/lintian.log"; then
+    fail "lintian reports errors or warnings"
+  fi
   ;;
 *)
   fail "unknown mode $mode"
