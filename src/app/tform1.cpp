@@ -19,9 +19,6 @@
 
 #include "app/snapshot_ui.h"
 #include "render/caption_strip.h"
-#include "views/even_odd_view.h"
-#include "views/function_view.h"
-#include "views/spectrum_view.h"
 
 namespace kalderino {
 
@@ -212,6 +209,12 @@ void set_tooltips(QWidget* form) {
     form->findChild<QWidget*>(QString::fromLatin1(name))->setToolTip(QString::fromUtf8(tip));
 }
 
+QImage white_image(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
 }  // namespace
 
 QPoint centred_origin(QSize screen) {
@@ -221,18 +224,24 @@ QPoint centred_origin(QSize screen) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      backing_(kClientWidth, kClientHeight, QImage::Format_RGB32),
-      decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+      backing_(white_image(kClientWidth, kClientHeight)),
+      canvas_(backing_),
+      logic_(canvas_, QLocale::system().decimalPoint().toStdString()) {
   setObjectName(QStringLiteral("Form1"));
   setFont(window_font());
   setAttribute(Qt::WA_OpaquePaintEvent);
-  backing_.fill(Qt::white);
-  canvas_ = std::make_unique<PainterCanvas>(backing_);
   create_controls();
   Form_create();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::on_click(QPushButton* button, void (WindowLogic::*handler)()) {
+  connect(button, &QPushButton::clicked, this, [this, handler] {
+    (logic_.*handler)();
+    show_logic();
+  });
+}
 
 void TForm1::create_controls() {
   const QFont n = narrow_font();
@@ -245,19 +254,19 @@ void TForm1::create_controls() {
   panel2_caption->setFont(n);
   panel2_caption->setAlignment(Qt::AlignCenter);
   panel2_caption->setGeometry(0, 0, 240, 50);
-  connect(button(Panel2, "Bfktnr_zur", 5, 13, 65, 25, "<--", n), &QPushButton::clicked, this,
-          &TForm1::Bfktnr_zurClick);
-  connect(button(Panel2, "Bfktnr_vor", 171, 13, 65, 25, "-->", n), &QPushButton::clicked, this,
-          &TForm1::Bfktnr_vorClick);
+  on_click(button(Panel2, "Bfktnr_zur", 5, 13, 65, 25, "<--", n), &WindowLogic::Bfktnr_zurClick);
+  on_click(button(Panel2, "Bfktnr_vor", 171, 13, 65, 25, "-->", n), &WindowLogic::Bfktnr_vorClick);
 
   rule(Pschalter, "Panel12", 12, 75);
   Bfkt_ = button(Pschalter, "Bfkt", 12, 95, 240, 25, "", n);
-  connect(Bfkt_, &QPushButton::clicked, this, &TForm1::Fkt_zeichnen);
+  on_click(Bfkt_, &WindowLogic::Fkt_zeichnen);
 
   QFrame* Panel5 = white_panel(Pschalter, "Panel5", 12, 140, 240, 70);
   Reinzel_ = radio_group(Panel5, "Reinzel", 8, 7, 65, 50, {"ja", "nein"}, 1, n);
   connect(Reinzel_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on) ReinzelClick(id);
+    if (!on) return;
+    logic_.ReinzelClick(id);
+    show_logic();
   });
   label(Panel5, "Label5", 80, 18, "auch alle Einzelschwingungen", n);
   label(Panel5, "Label6", 80, 37, "im Bild darstellen", n);
@@ -265,36 +274,32 @@ void TForm1::create_controls() {
   QFrame* Panel3 = white_panel(Pschalter, "Panel3", 12, 225, 240, 43);
   label(Panel3, "Label1", 84, 4, "Obergrenze der", n);
   label(Panel3, "Label2", 90, 20, "Partialsumme", n);
-  connect(button(Panel3, "Bsummind_min", 5, 9, 65, 25, "n : = n - 1", n), &QPushButton::clicked,
-          this, &TForm1::Bsummind_minClick);
-  connect(button(Panel3, "Bsummind_plu", 171, 9, 65, 25, "n : = n + 1", n), &QPushButton::clicked,
-          this, &TForm1::Bsummind_pluClick);
+  on_click(button(Panel3, "Bsummind_min", 5, 9, 65, 25, "n : = n - 1", n),
+           &WindowLogic::Bsummind_minClick);
+  on_click(button(Panel3, "Bsummind_plu", 171, 9, 65, 25, "n : = n + 1", n),
+           &WindowLogic::Bsummind_pluClick);
 
   rule(Pschalter, "Panel11", 12, 285);
-  connect(button(Pschalter, "Bger_unger", 12, 305, 240, 25,
-                 "Darstellung  gerader und ungerader Anteil", w),
-          &QPushButton::clicked, this, &TForm1::Bger_ungerClick);
+  on_click(button(Pschalter, "Bger_unger", 12, 305, 240, 25,
+                  "Darstellung  gerader und ungerader Anteil", w),
+           &WindowLogic::Bger_ungerClick);
   rule(Pschalter, "Panel6", 12, 348);
-  connect(button(Pschalter, "Bspek", 12, 370, 240, 25, "Darstellung des Linien-Spektrums  ", n),
-          &QPushButton::clicked, this, &TForm1::BspekClick);
+  on_click(button(Pschalter, "Bspek", 12, 370, 240, 25, "Darstellung des Linien-Spektrums  ", n),
+           &WindowLogic::BspekClick);
 
   QFrame* Panel7 = white_panel(Pschalter, "Panel7", 12, 405, 241, 43);
   Panel7->setFont(n);
   label(Panel7, "Label4", 90, 4, "Reelle Form", n);
   label(Panel7, "Label11", 80, 20, "der Fourier-Reihe", n);
-  connect(button(Panel7, "Bre_cos", 5, 9, 65, 25, "cos / sin", n), &QPushButton::clicked, this,
-          &TForm1::Bre_cosClick);
-  connect(button(Panel7, "Bre_phi", 171, 9, 65, 25, "| A | , phi", n), &QPushButton::clicked, this,
-          &TForm1::Bre_phiClick);
+  on_click(button(Panel7, "Bre_cos", 5, 9, 65, 25, "cos / sin", n), &WindowLogic::Bre_cosClick);
+  on_click(button(Panel7, "Bre_phi", 171, 9, 65, 25, "| A | , phi", n), &WindowLogic::Bre_phiClick);
 
   QFrame* Panel8 = white_panel(Pschalter, "Panel8", 12, 455, 240, 43);
   Panel8->setFont(n);
   label(Panel8, "Label10", 82, 4, "Komplexe Form", n);
   label(Panel8, "Label12", 76, 20, "der Fourier-Reihe", n);
-  connect(button(Panel8, "Bko_re", 5, 9, 65, 25, "Re + j Im", n), &QPushButton::clicked, this,
-          &TForm1::Bko_reClick);
-  connect(button(Panel8, "Bko_phi", 171, 9, 65, 25, "| c | , PHI", n), &QPushButton::clicked, this,
-          &TForm1::Bko_phiClick);
+  on_click(button(Panel8, "Bko_re", 5, 9, 65, 25, "Re + j Im", n), &WindowLogic::Bko_reClick);
+  on_click(button(Panel8, "Bko_phi", 171, 9, 65, 25, "| c | , PHI", n), &WindowLogic::Bko_phiClick);
 
   rule(Pschalter, "Panel9", 12, 510);
   QFrame* Panel13 = white_panel(Pschalter, "Panel13", 50, 520, 150, 20, false);
@@ -307,15 +312,17 @@ void TForm1::create_controls() {
                         "schwarz auf weißem Hintergrund"},
                        0, w);
   connect(Rbunt_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on) RbuntClick(id);
+    if (!on) return;
+    logic_.RbuntClick(id);
+    show_logic();
   });
 
   rule(Pschalter, "Panel14", 12, 620);
   connect(button(Pschalter, "Bhardcopy", 12, 640, 240, 25,
                  "Anzeige als   BITMAP-DATEI   abspeichern", n),
           &QPushButton::clicked, this, &TForm1::BhardcopyClick);
-  Bende_ = button(Pschalter, "Bende", 12, 675, 240, 25, "", n);
-  connect(Bende_, &QPushButton::clicked, this, &TForm1::BendeClick);
+  connect(button(Pschalter, "Bende", 12, 675, 240, 25, "", n), &QPushButton::clicked, this,
+          &TForm1::close);
 
   auto* P_fkt_text = child<CaptionStrip>(this, "P_fkt_text", 0, 0, 752, 34);
   L_Fkt_text_ = P_fkt_text->caption();
@@ -328,7 +335,10 @@ void TForm1::create_controls() {
   SB_alpha_->setSingleStep(1);
   SB_alpha_->setPageStep(1);
   SB_alpha_->setValue(0);
-  connect(SB_alpha_, &QScrollBar::valueChanged, this, &TForm1::alpha_change);
+  connect(SB_alpha_, &QScrollBar::valueChanged, this, [this](int position) {
+    logic_.alpha_change(position);
+    show_logic();
+  });
 
   set_tooltips(this);
 }
@@ -339,22 +349,15 @@ void TForm1::Form_create() {
     move(centred_origin(screen->size()));
   findChild<QFrame*>(QStringLiteral("Pschalter"))->setGeometry(751, 0, 264, 714);
 
-  const int scheme_item = state_.hg_weiss ? 0 : 1;
-  apply_scheme(scheme_item, state_, palette_, *canvas_);
   {
     const QSignalBlocker block(Rbunt_);
-    Rbunt_->button(scheme_item)->setChecked(true);
+    Rbunt_->button(state().hg_weiss ? 0 : 1)->setChecked(true);
   }
-  canvas_->Pen.Color = palette_.farbe_vg;
-
-  init_on_create(state_);
-  set_bfkt_caption(" ( phi )");
-  prepare();
-  draw_function_view();
-  set_info_caption();
-  Bende_->setText(QStringLiteral("Programm   KALDERINO   beenden"));
+  logic_.Form_create();
+  show_logic();
+  findChild<QPushButton*>(QStringLiteral("Bende"))
+      ->setText(QStringLiteral("Programm   KALDERINO   beenden"));
   setWindowTitle(QString::fromUtf8(kBanner));
-  state_.anzeige = 1;
   findChild<QFrame*>(QStringLiteral("P_fkt_text"))->resize(752, 34);
 }
 
@@ -367,8 +370,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::Form_active() {
-  prepare();
-  draw_function_view();
+  logic_.Form_active();
+  show_logic();
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -376,130 +379,15 @@ void TForm1::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect(), backing_, event->rect());
 }
 
-void TForm1::prepare() { fkt_berechnen(model_, state_, state_.fktnr); }
-
-void TForm1::draw_function_view() {
-  const std::string caption = funktion_zeichnen(*canvas_, state_, model_, palette_, state_.fktnr);
-  L_Fkt_text_->setText(QString::fromStdString(caption));
+void TForm1::show_logic() {
+  Bfkt_->setText(QString::fromStdString(logic_.bfkt_caption()));
+  L_Info_->setText(QString::fromStdString(logic_.info_caption()));
+  L_Info_->adjustSize();
+  L_Fkt_text_->setText(QString::fromStdString(logic_.fkt_text()));
   L_Fkt_text_->adjustSize();
   update();
 }
 
-void TForm1::draw_spectrum_view() {
-  spektrum_zeichnen(*canvas_, model_, palette_, state_.form_cos, state_.form_reell,
-                    decimal_separator_);
-  update();
-}
-
-void TForm1::draw_even_odd_view() {
-  ger_unger_zeichnen(*canvas_, state_, palette_, state_.fktnr);
-  update();
-}
-
-void TForm1::set_bfkt_caption(const char* suffix) {
-  Bfkt_->setText(QStringLiteral("Darstellung der periodischen Funktion  F%1%2")
-                     .arg(state_.fktnr)
-                     .arg(QString::fromLatin1(suffix)));
-}
-
-void TForm1::set_info_caption() {
-  const int p = state_.position;
-  QString text = QString::fromUtf8(" STROMFLUSS VON   %1 ° ...  180°").arg(p);
-  if (state_.fktnr == 2) text += QString::fromUtf8("  UND VON   %1° ...   360°").arg(p + 180);
-  L_Info_->setText(text);
-  L_Info_->adjustSize();
-}
-
-void TForm1::Fkt_zeichnen() {
-  state_.anzeige = 1;
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::Bfktnr_zurClick() {
-  fktnr_zur(state_);
-  set_info_caption();
-  set_bfkt_caption(" ( t )");
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::Bfktnr_vorClick() {
-  fktnr_vor(state_);
-  set_bfkt_caption(" ( phi )");
-  set_info_caption();
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::Bsummind_minClick() {
-  summind_min(state_);
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::Bsummind_pluClick() {
-  summind_plu(state_);
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::ReinzelClick(int item) {
-  select_einzel(state_, item);
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::RbuntClick(int item) {
-  apply_scheme(item, state_, palette_, *canvas_);
-  prepare();
-  draw_function_view();
-}
-
-void TForm1::Bger_ungerClick() {
-  prepare();
-  draw_even_odd_view();
-  state_.anzeige = 2;
-}
-
-void TForm1::BspekClick() {
-  set_form(state_, true, true);
-  prepare();
-  draw_spectrum_view();
-  state_.anzeige = 3;
-}
-
-// The form buttons redraw from the last preparation: every change of function, angle or n
-// has already brought the coefficients up to date.
-void TForm1::set_form_and_redraw(bool form_cos, bool form_reell) {
-  set_form(state_, form_cos, form_reell);
-  draw_spectrum_view();
-}
-
-void TForm1::Bre_cosClick() { set_form_and_redraw(true, true); }
-void TForm1::Bre_phiClick() { set_form_and_redraw(false, true); }
-void TForm1::Bko_reClick() { set_form_and_redraw(true, false); }
-void TForm1::Bko_phiClick() { set_form_and_redraw(false, false); }
-
-void TForm1::alpha_change(int position) {
-  set_position(state_, position);
-  set_info_caption();
-  prepare();
-  switch (state_.anzeige) {
-    case 2:
-      draw_even_odd_view();
-      break;
-    case 3:
-      draw_spectrum_view();
-      break;
-    default:
-      draw_function_view();
-      break;
-  }
-}
-
 void TForm1::BhardcopyClick() { save_screen_snapshot(this); }
-
-void TForm1::BendeClick() { close(); }
 
 }  // namespace kalderino

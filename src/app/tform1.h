@@ -4,13 +4,11 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
-#include <memory>
-#include <string>
 
 #include "model/fourier.h"
 #include "model/program_state.h"
 #include "render/painter_canvas.h"
-#include "views/palette.h"
+#include "window_logic/window_logic.h"
 
 class QButtonGroup;
 class QLabel;
@@ -23,16 +21,16 @@ namespace kalderino {
 // taskbar's 28 pixels at the bottom left out, by integer division truncating toward zero.
 QPoint centred_origin(QSize screen);
 
-// The one window. Its handlers turn clicks into state changes by the rules of ProgramState,
-// then prepare the model and draw a view into the backing image; paintEvent only copies it.
+// The one window. Its controls call the handlers of WindowLogic, which draw into the backing
+// image, and the window copies the new texts into its labels; paintEvent only copies the image.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  const ProgramState& state() const { return state_; }
-  const FourierModel& model() const { return model_; }
+  const ProgramState& state() const { return logic_.state(); }
+  const FourierModel& model() const { return logic_.model(); }
   const QImage& backing_image() const { return backing_; }
 
   static constexpr int kClientWidth = 1016;
@@ -47,41 +45,17 @@ class TForm1 : public QWidget {
   void Form_create();
   void Form_active();
 
-  void Fkt_zeichnen();
-  void Bfktnr_zurClick();
-  void Bfktnr_vorClick();
-  void Bsummind_minClick();
-  void Bsummind_pluClick();
-  void ReinzelClick(int item);
-  void RbuntClick(int item);
-  void Bger_ungerClick();
-  void BspekClick();
-  void Bre_cosClick();
-  void Bre_phiClick();
-  void Bko_reClick();
-  void Bko_phiClick();
-  void alpha_change(int position);
+  // The button runs the handler of the logic, then the window shows its texts and picture.
+  void on_click(QPushButton* button, void (WindowLogic::*handler)());
+  void show_logic();
   void BhardcopyClick();
-  void BendeClick();
 
-  void prepare();
-  void draw_function_view();
-  void draw_spectrum_view();
-  void draw_even_odd_view();
-  void set_form_and_redraw(bool form_cos, bool form_reell);
-  void set_bfkt_caption(const char* suffix);
-  void set_info_caption();
-
-  ProgramState state_;
-  FourierModel model_;
-  Palette palette_;
   QImage backing_;
-  std::unique_ptr<PainterCanvas> canvas_;
-  std::string decimal_separator_;
+  PainterCanvas canvas_;
+  WindowLogic logic_;
   bool activated_ = false;
 
   QPushButton* Bfkt_ = nullptr;
-  QPushButton* Bende_ = nullptr;
   QLabel* L_Fkt_text_ = nullptr;
   QLabel* L_Info_ = nullptr;
   QScrollBar* SB_alpha_ = nullptr;

@@ -120,12 +120,6 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
     }
   }
 
-  // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
-  const std::string k_part =
-      s.position == kMaxPosition ? " ,   k  ENTFÄLLT  ,    " : " ,   " + m.k_text + " ,    ";
-  std::string caption =
-      "                F" + nr + " ( phi ) : " + m.titel + k_part + m.eff_text;
-
   // The style stays dotted from the scale; a pen of width 2 draws solid all the same.
   c.Pen.Width = 2;
   c.Pen.Color = p.farbe_fkt;
@@ -153,7 +147,14 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
   c.TextOut(720, ye - 5, "F eff");
 
   c.Font.Color = p.farbe_vg;
-  return caption;
+  return function_caption(s, m, n);
+}
+
+std::string function_caption(const ProgramState& s, const FourierModel& m, int n) {
+  // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
+  const std::string k_part =
+      s.position == kMaxPosition ? " ,   k  ENTFÄLLT  ,    " : " ,   " + m.k_text + " ,    ";
+  return "                F" + int_text(n) + " ( phi ) : " + m.titel + k_part + m.eff_text;
 }
 
 }  // namespace kalderino

@@ -14,4 +14,7 @@ namespace kalderino {
 std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierModel& m,
                               const Palette& p, int n);
 
+// The caption of function n after the last preparation: title, distortion factor, RMS value.
+std::string function_caption(const ProgramState& s, const FourierModel& m, int n);
+
 }  // namespace kalderino

@@ -195,10 +195,9 @@ TEST(RandomUse, PictureAndCaptionsDependOnlyOnTheSettings) {
               QStringLiteral("Darstellung der periodischen Funktion  F%1").arg(x.fktnr) +
                   QString::fromLatin1(x.bfkt_suffix));
     ASSERT_EQ(form.findChild<QLabel*>(QStringLiteral("L_Info"))->text(), info_for(x));
-    if (x.view == View::Function) {
-      ASSERT_EQ(form.findChild<QLabel*>(QStringLiteral("L_Fkt_text"))->text().toStdString(),
-                caption_for(x));
-    }
+    // The strip names the last preparation in every view.
+    ASSERT_EQ(form.findChild<QLabel*>(QStringLiteral("L_Fkt_text"))->text().toStdString(),
+              caption_for(x));
 
     if (i % 10 == 0) {
       TForm1 fresh;

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_logic/window_logic.h"
+
+#include <utility>
+
+#include "model/number_text.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/spectrum_view.h"
+
+namespace kalderino {
+
+WindowLogic::WindowLogic(Canvas& canvas, std::string decimal_separator)
+    : canvas_(canvas), decimal_separator_(std::move(decimal_separator)) {}
+
+void WindowLogic::Form_create() {
+  apply_scheme(state_.hg_weiss ? 0 : 1, state_, palette_, canvas_);
+  canvas_.Pen.Color = palette_.farbe_vg;
+  init_on_create(state_);
+  set_bfkt_caption(" ( phi )");
+  prepare();
+  draw_function_view();
+  set_info_caption();
+  state_.anzeige = 1;
+}
+
+void WindowLogic::Form_active() {
+  prepare();
+  draw_function_view();
+}
+
+// The caption strip belongs to the preparation, not to the function view: whatever view is
+// drawn next, the strip names the angle and n it shows.
+void WindowLogic::prepare() {
+  fkt_berechnen(model_, state_, state_.fktnr);
+  fkt_text_ = function_caption(state_, model_, state_.fktnr);
+}
+
+void WindowLogic::draw_function_view() {
+  funktion_zeichnen(canvas_, state_, model_, palette_, state_.fktnr);
+  shown_ = 1;
+}
+
+void WindowLogic::draw_even_odd_view() {
+  ger_unger_zeichnen(canvas_, state_, palette_, state_.fktnr);
+  shown_ = 2;
+}
+
+void WindowLogic::draw_spectrum_view() {
+  spektrum_zeichnen(canvas_, model_, palette_, state_.form_cos, state_.form_reell,
+                    decimal_separator_);
+  shown_ = 3;
+}
+
+void WindowLogic::set_bfkt_caption(const char* suffix) {
+  bfkt_caption_ = "Darstellung der periodischen Funktion  F" + int_text(state_.fktnr) + suffix;
+}
+
+void WindowLogic::set_info_caption() {
+  const int p = state_.position;
+  info_caption_ = " STROMFLUSS VON   " + int_text(p) + " ° ...  180°";
+  if (state_.fktnr == 2) info_caption_ += "  UND VON   " + int_text(p + 180) + "° ...   360°";
+}
+
+void WindowLogic::Fkt_zeichnen() {
+  state_.anzeige = 1;
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::Bfktnr_zurClick() {
+  fktnr_zur(state_);
+  set_info_caption();
+  set_bfkt_caption(" ( t )");
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::Bfktnr_vorClick() {
+  fktnr_vor(state_);
+  set_bfkt_caption(" ( phi )");
+  set_info_caption();
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::Bsummind_minClick() {
+  summind_min(state_);
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::Bsummind_pluClick() {
+  summind_plu(state_);
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::ReinzelClick(int item) {
+  select_einzel(state_, item);
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::RbuntClick(int item) {
+  apply_scheme(item, state_, palette_, canvas_);
+  prepare();
+  draw_function_view();
+}
+
+void WindowLogic::Bger_ungerClick() {
+  prepare();
+  draw_even_odd_view();
+  state_.anzeige = 2;
+}
+
+void WindowLogic::BspekClick() {
+  set_form(state_, true, true);
+  prepare();
+  draw_spectrum_view();
+  state_.anzeige = 3;
+}
+
+// The form buttons redraw from the last preparation: every change of function, angle or n
+// has already brought the coefficients up to date.
+void WindowLogic::set_form_and_redraw(bool form_cos, bool form_reell) {
+  set_form(state_, form_cos, form_reell);
+  draw_spectrum_view();
+}
+
+void WindowLogic::Bre_cosClick() { set_form_and_redraw(true, true); }
+void WindowLogic::Bre_phiClick() { set_form_and_redraw(false, true); }
+void WindowLogic::Bko_reClick() { set_form_and_redraw(true, false); }
+void WindowLogic::Bko_phiClick() { set_form_and_redraw(false, false); }
+
+void WindowLogic::alpha_change(int position) {
+  set_position(state_, position);
+  set_info_caption();
+  prepare();
+  switch (state_.anzeige) {
+    case 2:
+      draw_even_odd_view();
+      break;
+    case 3:
+      draw_spectrum_view();
+      break;
+    default:
+      draw_function_view();
+      break;
+  }
+}
+
+}  // namespace kalderino

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/fourier.h"
+#include "model/program_state.h"
+#include "views/canvas.h"
+#include "views/palette.h"
+
+namespace kalderino {
+
+// What the window does when a control is used, without the widgets: the state change, the
+// texts of Bfkt, L_Info and the caption strip, the preparation and which view is drawn onto
+// the canvas. The desktop window and the web page both turn their clicks into these calls and
+// copy the texts into their labels, so both behave alike.
+class WindowLogic {
+ public:
+  // The canvas must outlive the logic. decimal_separator is the user's, for the phase column.
+  WindowLogic(Canvas& canvas, std::string decimal_separator);
+
+  const ProgramState& state() const { return state_; }
+  const FourierModel& model() const { return model_; }
+  const Palette& palette() const { return palette_; }
+  // The view on the canvas, numbered as anzeige. It differs from anzeige after a button that
+  // always draws the function view, such as "n : = n + 1" in the spectrum view.
+  std::uint8_t shown() const { return shown_; }
+
+  const std::string& bfkt_caption() const { return bfkt_caption_; }
+  const std::string& info_caption() const { return info_caption_; }
+  // L_Fkt_text: title, distortion factor and RMS value of the last preparation.
+  const std::string& fkt_text() const { return fkt_text_; }
+
+  void Form_create();
+  void Form_active();
+  void Fkt_zeichnen();
+  void Bfktnr_zurClick();
+  void Bfktnr_vorClick();
+  void Bsummind_minClick();
+  void Bsummind_pluClick();
+  void ReinzelClick(int item);
+  void RbuntClick(int item);
+  void Bger_ungerClick();
+  void BspekClick();
+  void Bre_cosClick();
+  void Bre_phiClick();
+  void Bko_reClick();
+  void Bko_phiClick();
+  void alpha_change(int position);
+
+ private:
+  void prepare();
+  void draw_function_view();
+  void draw_spectrum_view();
+  void draw_even_odd_view();
+  void set_form_and_redraw(bool form_cos, bool form_reell);
+  void set_bfkt_caption(const char* suffix);
+  void set_info_caption();
+
+  Canvas& canvas_;
+  std::string decimal_separator_;
+  ProgramState state_;
+  FourierModel model_;
+  Palette palette_;
+  std::uint8_t shown_ = 0;
+  std::string bfkt_caption_;
+  std::string info_caption_;
+  std::string fkt_text_;
+};
+
+}  // namespace kalderino

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The caption strip names the angle and n of the picture under it in every view: after any
+// way through the controls, strip and drawing area equal the exporter's picture of the same
+// settings.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/tform1.h"
+#include "export/export_picture.h"
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
+
+namespace kalderino {
+namespace {
+
+struct Case {
+  const char* what;
+  std::vector<std::string> way;  // object names; "scroll N" moves the bar to N
+  PictureRequest expected;
+};
+
+void play(TForm1& form, const std::string& step) {
+  if (step.rfind("scroll ", 0) == 0) {
+    form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"))->setValue(std::stoi(step.substr(7)));
+    return;
+  }
+  auto* b = form.findChild<QAbstractButton*>(QString::fromStdString(step));
+  ASSERT_NE(b, nullptr) << step;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST(CaptionStrip, BelongsToThePictureInEveryView) {
+  using V = View;
+  const std::vector<Case> cases = {
+      // The strip used to keep "k2 =  0.0 %" of 0° here; the true value is 14.3 %.
+      {"spectrum of function 2, scrolled to 30°",
+       {"Bspek", "scroll 30"},
+       {V::spectrum, true, true, 2, 30, -1, false, 0, ""}},
+      // ... and "k  ENTFÄLLT" of 180° after going back to 0°.
+      {"even/odd view scrolled to 180° and back to 0°",
+       {"Bger_unger", "scroll 180", "scroll 0"},
+       {V::even_odd, true, true, 2, 0, -1, false, 0, ""}},
+      {"function 1, n = 3, |c|,PHI form scrolled to 120° in scheme 1",
+       {"Bfktnr_vor", "Bsummind_plu", "Bsummind_plu", "Bsummind_plu", "Bsummind_plu", "Rbunt_1",
+        "Bspek", "Bko_phi", "scroll 120"},
+       {V::spectrum, false, false, 1, 120, 3, false, 1, ""}},
+      {"the function view after scrolling in the spectrum",
+       {"Bspek", "scroll 75", "Bfkt"},
+       {V::function, true, true, 2, 75, -1, false, 0, ""}},
+  };
+  const std::string separator = QLocale::system().decimalPoint().toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    form.show();
+    for (const std::string& step : c.way) play(form, step);
+
+    QImage expected(TForm1::kClientWidth, TForm1::kClientHeight, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      PainterCanvas canvas(expected);
+      draw_picture(canvas, c.expected, separator);
+    }
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect strip(0, 0, kCaptionStripWidth, kCaptionStripHeight);
+    EXPECT_EQ(shown.copy(strip), expected.copy(strip));
+    // Below the strip the backing image, as the controls over the drawing area hide a part.
+    const QRect below(0, kCaptionStripHeight, kPictureWidth,
+                      TForm1::kClientHeight - kCaptionStripHeight);
+    EXPECT_EQ(form.backing_image().copy(below), expected.copy(below));
+  }
+}
+
+}  // namespace
+}  // namespace kalderino
