@@ -186,7 +186,8 @@ Numbers and pictures of KALDERINO without its window.
 Commands:
   numbers --function 1|2 --alpha DEG [--n N] [--format json|csv]
       The coefficients in all forms (n = 0..30), distortion factor, RMS value,
-      extremes of the partial sum and the caption texts. Default format: json.
+      extremes of the partial sum, the caption texts and, last, k_exact.
+      Default format: json.
   picture --view function|spectrum|even-odd [--form FORM] --function 1|2
           --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE
       The window's drawing area (751 x 714 pixels) with its caption strip.
@@ -194,8 +195,11 @@ Commands:
       FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
       magnitude-phase.
   sweep --function 1|2 [--format csv|json]
-      alpha_deg, f_eff, k, a_0, A_1 and phi_1 for every firing angle 0..180.
-      Default format: csv.
+      alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
+      0..180. Default format: csv.
+
+k is the distortion factor of the window (harmonics 1..30, one decimal);
+k_exact takes in every harmonic, from the RMS value and the fundamental.
 
 Options:
   --function 1|2   1: unipolar, 2: bipolar waveform

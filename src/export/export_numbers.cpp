@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/fourier.h"
+#include "model/sweep.h"
 
 namespace kalderino {
 
@@ -86,13 +87,14 @@ Row coefficient_row(const FourierModel& m, int n) {
           {"c_phi_n", real_text(m.c_phi_n[n])}};
 }
 
-Row sweep_row(const FourierModel& m, const ProgramState& s) {
-  return {{"alpha_deg", std::to_string(s.position)},
-          {"f_eff", real_text(m.f_eff)},
-          {"k", real_text(distortion_factor(m, s))},
-          {"a_0", real_text(m.a_n[0])},
-          {"A_1", real_text(m.A_n[1])},
-          {"phi_1", real_text(m.phi_n[1])}};
+Row sweep_row(const SweepPoint& p) {
+  return {{"alpha_deg", std::to_string(p.alpha_deg)},
+          {"f_eff", real_text(p.f_eff)},
+          {"k", real_text(p.k)},
+          {"a_0", real_text(p.a_0)},
+          {"A_1", real_text(p.A_1)},
+          {"phi_1", real_text(p.phi_1)},
+          {"k_exact", real_text(p.k_exact)}};
 }
 
 }  // namespace
@@ -134,20 +136,15 @@ std::string numbers_text(const NumbersRequest& r) {
                       {"eff_text", json_string(m.eff_text)},
                       {"ps_min", real_text(m.ps_min)},
                       {"ps_max", real_text(m.ps_max)},
-                      {"coefficients", json_array(coefficients, "  ")}};
+                      {"coefficients", json_array(coefficients, "  ")},
+                      {"k_exact", real_text(m.k_exact)}};
   return json_object(fields, "{\n  ", ",\n  ", "\n}\n");
 }
 
 std::string sweep_text(const SweepRequest& r) {
-  ProgramState s = chosen_state(r.function, 0, -1, false);
-  FourierModel m;
   std::vector<Row> rows;
   rows.reserve(kMaxPosition + 1);
-  for (int position = 0; position <= kMaxPosition; ++position) {
-    set_position(s, position);
-    fkt_berechnen(m, s, s.fktnr);
-    rows.push_back(sweep_row(m, s));
-  }
+  for (const SweepPoint& p : sweep_of(r.function).points) rows.push_back(sweep_row(p));
   return r.format == Format::csv ? csv_table(rows) : json_array(rows, "") + "\n";
 }
 

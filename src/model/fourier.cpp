@@ -84,6 +84,17 @@ Real distortion_factor(const FourierModel& m) {
   return static_cast<Real>(round_half_even(1000.0L * k)) / 10.0L;
 }
 
+// Parseval: F_eff^2 = a[0]^2 + (A[1]^2 + A[2]^2 + ...) / 2, so the harmonics from 2 on carry
+// F_eff^2 - a[0]^2 - A[1]^2 / 2 of the power that the harmonics from 1 on carry.
+Real exact_distortion_factor(const FourierModel& m, const ProgramState& s) {
+  // Nothing conducts at 180 degrees; the factor keeps the value the summed one takes there.
+  if (s.position == kMaxPosition) return 100.0L;
+  const Real ac = m.f_eff * m.f_eff - m.a_n[0] * m.a_n[0];
+  // A pure sine leaves 0 up to rounding, which must not turn into a negative radicand.
+  const Real harmonics = std::max(ac - m.A_n[1] * m.A_n[1] / 2.0L, 0.0L);
+  return 100.0L * std::sqrt(harmonics / ac);
+}
+
 // Degrees of the angle whose tangent is num / ref, in -180 < value <= 180.
 Real phase_degrees(Real num, Real ref) {
   const Real d = std::fabs(ref) >= kPhaseThreshold ? ref : kPhaseThreshold;
@@ -267,6 +278,7 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   // negative one must not reach the square root.
   if (radicand < 0.0L) radicand = 0.0L;
   m.f_eff = t == 1 ? 0.5L * std::sqrt(radicand) : std::sqrt(radicand);
+  m.k_exact = exact_distortion_factor(m, s);
   m.eff_text = "F" + std::to_string(nr) + " eff = " + fixed(m.f_eff, 6, 4);
 }
 

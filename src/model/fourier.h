@@ -17,7 +17,11 @@ struct FourierModel {
   Samples psum{};
   Real ps_min = 0.0L, ps_max = 0.0L;
   Real f_eff = 0.0L;
-  Real k1 = 0.0L, k2 = 0.0L;  // distortion factors in percent
+  Real k1 = 0.0L, k2 = 0.0L;  // distortion factors in percent, from the harmonics 1..30
+  // The distortion factor of the prepared function over all harmonics, in percent, unrounded:
+  // the power of the harmonics from 2 on is what the RMS value leaves beside the mean and
+  // the fundamental.
+  Real k_exact = 0.0L;
   Real dphi = 0.0L, phi = 0.0L;
   std::string titel, k_text, eff_text;
 };

@@ -143,6 +143,10 @@ TEST(Numbers, EveryValueReadsBackAsTheModelsExtendedValue) {
   EXPECT_EQ(scalar("f_eff"), m.f_eff);
   EXPECT_EQ(scalar("ps_min"), m.ps_min);
   EXPECT_EQ(scalar("ps_max"), m.ps_max);
+  // Appended after everything that was there before, so existing readers keep working.
+  EXPECT_TRUE(
+      std::regex_search(json, std::regex("\\]\\s*,\\s*\"k_exact\": [-+.e0-9]+\\s*\\}\\s*$")));
+  EXPECT_EQ(scalar("k_exact"), m.k_exact);
 }
 
 // A German numeric locale turns printf's point into a comma; the export must not follow it.
@@ -164,23 +168,24 @@ TEST(Numbers, KeepThePointUnderAGermanLocale) {
   ASSERT_STREQ(probe, "0,5");  // the locale was in force
 
   for (const std::string& line : split(csv, '\n')) EXPECT_EQ(split(line, ',').size(), 9u) << line;
-  for (const std::string& line : split(sweep, '\n')) EXPECT_EQ(split(line, ',').size(), 6u) << line;
+  for (const std::string& line : split(sweep, '\n')) EXPECT_EQ(split(line, ',').size(), 7u) << line;
   EXPECT_THAT(csv, testing::HasSubstr("."));
 }
 
 TEST(Sweep, OneRowPerScrollBarPosition) {
   struct Row {
-    Real alpha, f_eff, k, a_0;
+    Real alpha, f_eff, k, a_0, k_exact;
   };
   const auto rows = [](int function) {
     const std::vector<std::string> lines = split(sweep_text({function, Format::csv}), '\n');
-    EXPECT_EQ(lines.front(), "alpha_deg,f_eff,k,a_0,A_1,phi_1");
+    EXPECT_EQ(lines.front(), "alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact");
     std::vector<Row> out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       const std::vector<std::string> c = split(lines[i], ',');
-      EXPECT_EQ(c.size(), 6u);
+      EXPECT_EQ(c.size(), 7u);
       out.push_back({std::strtold(c[0].c_str(), nullptr), std::strtold(c[1].c_str(), nullptr),
-                     std::strtold(c[2].c_str(), nullptr), std::strtold(c[3].c_str(), nullptr)});
+                     std::strtold(c[2].c_str(), nullptr), std::strtold(c[3].c_str(), nullptr),
+                     std::strtold(c[6].c_str(), nullptr)});
     }
     return out;
   };
@@ -194,6 +199,11 @@ TEST(Sweep, OneRowPerScrollBarPosition) {
   EXPECT_EQ(f1[180].k, 100.0L);
   EXPECT_EQ(f2[180].k, 100.0L);
   EXPECT_NEAR(double(f1[0].k), 39.9, 1e-15);
+  // At 90 degrees from the worked coefficients: F_eff^2 = 1/8, a_0 = -a_1 = 1/(2 pi),
+  // b_1 = 1/4 (function 1); F_eff^2 = 1/4, a_1 = -1/pi, b_1 = 1/2 (function 2).
+  EXPECT_NEAR(double(f1[90].k_exact), 74.7925941689412566, 1e-12);
+  EXPECT_NEAR(double(f2[90].k_exact), 54.5305082238671655, 1e-12);
+  EXPECT_EQ(f1[180].k_exact, 100.0L);
   // The mean of the unipolar wave is (1 + cos alpha) / (2 pi); the bipolar one has none.
   for (const int p : {0, 60, 90, 150}) {
     const Real alpha = p * kPi / 180;
@@ -204,7 +214,7 @@ TEST(Sweep, OneRowPerScrollBarPosition) {
   const QJsonArray json = parsed(sweep_text({1, Format::json})).array();
   ASSERT_EQ(json.size(), 181);
   EXPECT_EQ(json[90].toObject().keys(),
-            QStringList({"A_1", "a_0", "alpha_deg", "f_eff", "k", "phi_1"}));
+            QStringList({"A_1", "a_0", "alpha_deg", "f_eff", "k", "k_exact", "phi_1"}));
   EXPECT_EQ(json[90].toObject()["alpha_deg"].toInt(), 90);
   EXPECT_NEAR(json[90].toObject()["f_eff"].toDouble(), std::sqrt(0.125), 1e-15);
 }

@@ -190,6 +190,59 @@ TEST(FourierCoefficients, Position180IsTestedOnTheScrollBarNotOnAlpha) {
   EXPECT_NE(m.k1, 100.0L);
 }
 
+// The power of everything above the fundamental, integrated as the square of what is left of
+// the waveform once the integrated mean and fundamental are taken off, over every smooth piece
+// of the period: no Parseval, no closed form.
+Real residual_distortion_percent(int type, Real alpha) {
+  static const GaussRule g = make_gauss_rule();
+  const Integrated ref = integrate_waveform(type, alpha);
+  const auto f = [&](Real phi) {
+    const bool on = (alpha <= phi && phi <= kPi) || (type == 2 && phi >= kPi + alpha);
+    return on ? std::sin(phi) : 0.0L;
+  };
+  const Real edges[] = {0.0L, alpha, kPi, kPi + alpha, 2.0L * kPi};
+  Real ac = 0.0L, rest = 0.0L;
+  for (int e = 0; e + 1 < 5; ++e) {
+    const Real h = (edges[e + 1] - edges[e]) / kPieces;
+    for (int p = 0; p < kPieces; ++p) {
+      const Real mid = edges[e] + (p + 0.5L) * h;
+      for (int i = 0; i < kNodes; ++i) {
+        const Real phi = mid + 0.5L * h * g.x[i];
+        const Real w = 0.5L * h * g.w[i];
+        const Real v = f(phi) - ref.a[0];
+        const Real r = v - ref.a[1] * std::cos(phi) - ref.b[1] * std::sin(phi);
+        ac += w * v * v;
+        rest += w * r * r;
+      }
+    }
+  }
+  return 100.0L * std::sqrt(rest / ac);
+}
+
+TEST(FourierCoefficients, ExactDistortionFactorAgreesWithTheIntegratedResidual) {
+  // Both ends, where the distortion is smallest (a near pure sine) and largest, and between.
+  std::vector<int> positions{1, 2, 179};
+  for (int pos = 0; pos < kMaxPosition; pos += 5) positions.push_back(pos);
+  for (int nr = 1; nr <= 2; ++nr) {
+    for (const int pos : positions) {
+      SCOPED_TRACE("function " + std::to_string(nr) + ", position " + std::to_string(pos));
+      const FourierModel m = prepared(nr, pos, -1);
+      const Real ref = residual_distortion_percent(nr, state_at(pos, -1).alpha);
+      EXPECT_TRUE(near(m.k_exact, ref, 1e-9L));
+      // The harmonics above 30 only add to the distortion.
+      EXPECT_GE(std::nearbyint(10.0L * m.k_exact) / 10.0L, nr == 1 ? m.k1 : m.k2);
+    }
+  }
+  // The worked values: 74.3 % from 30 harmonics, 74.8 % over all of them.
+  EXPECT_EQ(std::nearbyint(10.0L * prepared(1, 90, -1).k_exact), 748);
+  EXPECT_EQ(prepared(1, 90, -1).k1, 74.3L);
+  // At 180 degrees there is no waveform: the same 100 % as the summed factor.
+  EXPECT_EQ(prepared(1, kMaxPosition, -1).k_exact, 100.0L);
+  EXPECT_EQ(prepared(2, kMaxPosition, -1).k_exact, 100.0L);
+  // A pure sine has no distortion at all.
+  EXPECT_EQ(prepared(2, 0, -1).k_exact, 0.0L);
+}
+
 // ---- Sampled harmonics and partial sum ----
 
 TEST(FourierHarmonics, EveryRowMatchesTheIntegratedSeriesTerm) {
