@@ -48,7 +48,7 @@ void draw_grid(Canvas& c, const Palette& p) {
     const int y = y_of(tenths / 10.0L);
     line(c, kLeft - kTickLength, y, kRight + kTickLength + 1, y);
     c.TextOut(kLeft - 32, y - 6, fixed(tenths / 10.0L, 3, 1));
-    c.TextOut(kRight + 10, y - 6, int_text(tenths * 10));
+    c.TextOut(kRight + 10, y - 6, int_text(10LL * tenths));
   }
   for (int degrees = 0; degrees <= 180; degrees += 30) {
     const int x = x_of(degrees);
