@@ -178,12 +178,7 @@ class CaptionStrip final : public QFrame {
 // Short German explanations of what the window shows; they leave the layout as it is.
 void set_tooltips(QWidget* form) {
   const std::pair<const char*, const char*> tips[] = {
-      {"P_fkt_text",
-       "Klirrfaktor k: Effektivwert der Oberschwingungen n = 2 … 30 im Verhältnis zum "
-       "Effektivwert der Grund- und Oberschwingungen n = 1 … 30, in Prozent "
-       "(ohne Gleichanteil).\n"
-       "Effektivwert F eff der Funktion: Wurzel aus dem Mittelwert von F² über eine Periode; "
-       "im Bild die Doppellinie „F eff“."},
+      {"P_fkt_text", kCaptionTooltip},
       {"Bre_cos",
        "Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der Sinusschwingungen "
        "a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; a[0] ist der Gleichanteil"},
