@@ -30,21 +30,30 @@ struct Term {
 
 using Terms = std::array<Term, kCoefficients>;
 
+Harmonic unipolar_first(Real alpha) {
+  const Real s = std::sin(alpha);
+  return {-(s * s) / kTwoPi, std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi)};
+}
+
+// n >= 2.
+Harmonic unipolar_harmonic(int n, Real alpha) {
+  const Real np1 = n + 1;
+  const Real onemn = 1 - n;
+  const Real nm1 = n - 1;
+  // cos(m*pi) is taken as it comes out of the cosine, not as +-1: the last bits of the
+  // coefficients depend on it.
+  return {-((std::cos(np1 * kPi) - std::cos(np1 * alpha)) / np1 +
+            (std::cos(onemn * kPi) - std::cos(onemn * alpha)) / onemn) *
+              kOneOverTwoPi,
+          (std::sin(np1 * alpha) / np1 - std::sin(nm1 * alpha) / nm1) * kOneOverTwoPi};
+}
+
 void unipolar_coefficients(FourierModel& m, Real alpha) {
   m.a_n[0] = (std::cos(alpha) + 1.0L) / kTwoPi;
-  const Real s = std::sin(alpha);
-  m.a_n[1] = -(s * s) / kTwoPi;
-  m.b_n[1] = std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
-  for (int n = 2; n <= kMaxHarmonic; ++n) {
-    const Real np1 = n + 1;
-    const Real onemn = 1 - n;
-    const Real nm1 = n - 1;
-    // cos(m*pi) is taken as it comes out of the cosine, not as +-1: the last bits of the
-    // coefficients depend on it.
-    m.a_n[n] = -((std::cos(np1 * kPi) - std::cos(np1 * alpha)) / np1 +
-                 (std::cos(onemn * kPi) - std::cos(onemn * alpha)) / onemn) *
-               kOneOverTwoPi;
-    m.b_n[n] = (std::sin(np1 * alpha) / np1 - std::sin(nm1 * alpha) / nm1) * kOneOverTwoPi;
+  for (int n = 1; n <= kMaxHarmonic; ++n) {
+    const Harmonic h = n == 1 ? unipolar_first(alpha) : unipolar_harmonic(n, alpha);
+    m.a_n[n] = h.a;
+    m.b_n[n] = h.b;
   }
 }
 
@@ -63,11 +72,16 @@ Real bipolar_q(int k, Real alpha) {
   return std::sin(km1 * alpha) / onemk + std::sin(kp1 * alpha) / kp1;
 }
 
+Harmonic bipolar_first(Real alpha) {
+  const Real s = std::sin(alpha);
+  return {-(s * s) / kPi, (std::sin(2.0L * alpha) + 2.0L * (kPi - alpha)) / kTwoPi};
+}
+
 void bipolar_coefficients(FourierModel& m, Real alpha, Terms& terms) {
   m.a_n[0] = 0.0L;
-  const Real s = std::sin(alpha);
-  m.a_n[1] = -(s * s) / kPi;
-  m.b_n[1] = (std::sin(2.0L * alpha) + 2.0L * (kPi - alpha)) / kTwoPi;
+  const Harmonic first = bipolar_first(alpha);
+  m.a_n[1] = first.a;
+  m.b_n[1] = first.b;
   terms[1] = {Kind::plain, m.a_n[1], m.b_n[1]};
   for (int n = 3; n <= kMaxHarmonic; n += 2) {
     terms[n] = {Kind::over_pi, bipolar_p(n, alpha), bipolar_q(n, alpha)};
@@ -230,6 +244,13 @@ void sample_harmonics(FourierModel& m, const Terms& terms, int first, int last, 
 }
 
 }  // namespace
+
+Harmonic closed_form_harmonic(int t, int n, Real alpha) {
+  if (t == 1) return n == 1 ? unipolar_first(alpha) : unipolar_harmonic(n, alpha);
+  if (n == 1) return bipolar_first(alpha);
+  if (n % 2 == 0) return {};
+  return {bipolar_p(n, alpha) / kPi, bipolar_q(n, alpha) / kPi};
+}
 
 void koeff_umrechnen(FourierModel& m, int n) {
   const Real a = m.a_n[n];

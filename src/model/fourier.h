@@ -26,6 +26,16 @@ struct FourierModel {
   std::string titel, k_text, eff_text;
 };
 
+struct Harmonic {
+  Real a = 0.0L, b = 0.0L;
+};
+
+// a[n] and b[n] of waveform type t (1 or 2) for any n >= 1 by the closed formulas: a tone
+// without aliasing needs every harmonic below half the sample rate, far beyond the 30 that a
+// preparation keeps. For n up to 30 these are the preparation's values to the last bit. The
+// caller handles the 180-degree position, where alpha is pi only up to rounding.
+Harmonic closed_form_harmonic(int t, int n, Real alpha);
+
 // The one entry point: coefficients, harmonics 0..summind, partial sum, extremes, captions.
 void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr);
 

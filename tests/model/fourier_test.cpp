@@ -8,77 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/waveform_integral.h"
+
 namespace kalderino {
 namespace {
 
-// ---- Independent oracle: Gauss-Legendre quadrature of the waveform itself ----
-
-constexpr int kNodes = 16;
-constexpr int kPieces = 16;  // per conduction interval; 31 * pi / 16 rad per piece leaves ~1e-20
-
-struct GaussRule {
-  std::array<Real, kNodes> x{}, w{};
-};
-
-GaussRule make_gauss_rule() {
-  GaussRule g;
-  for (int i = 0; i < kNodes; ++i) {
-    Real x = std::cos(kPi * (i + 0.75L) / (kNodes + 0.5L));
-    Real dp = 0.0L;
-    for (int iter = 0; iter < 100; ++iter) {
-      Real p0 = 1.0L, p1 = x;
-      for (int k = 2; k <= kNodes; ++k) {
-        const Real p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      dp = kNodes * (x * p1 - p0) / (x * x - 1.0L);
-      const Real dx = p1 / dp;
-      x -= dx;
-      if (std::fabs(dx) < 1e-19L) break;
-    }
-    g.x[i] = x;
-    g.w[i] = 2.0L / ((1.0L - x * x) * dp * dp);
-  }
-  return g;
-}
-
-struct Integrated {
-  Coefficients a{}, b{};
-  Real rms = 0.0L;
-};
-
-// a[n] = 1/pi * integral of F cos(n phi), a[0] the mean, F_eff^2 the mean of F^2.
-Integrated integrate_waveform(int type, Real alpha) {
-  static const GaussRule g = make_gauss_rule();
-  std::vector<std::pair<Real, Real>> intervals{{alpha, kPi}};
-  if (type == 2) intervals.emplace_back(kPi + alpha, 2.0L * kPi);
-  Coefficients ca{}, sb{};
-  Real sq = 0.0L;
-  for (const auto& [lo, hi] : intervals) {
-    const Real h = (hi - lo) / kPieces;
-    for (int p = 0; p < kPieces; ++p) {
-      const Real mid = lo + (p + 0.5L) * h;
-      for (int i = 0; i < kNodes; ++i) {
-        const Real phi = mid + 0.5L * h * g.x[i];
-        const Real wf = 0.5L * h * g.w[i] * std::sin(phi);
-        sq += wf * std::sin(phi);
-        for (int n = 0; n <= kMaxHarmonic; ++n) {
-          ca[n] += wf * std::cos(n * phi);
-          sb[n] += wf * std::sin(n * phi);
-        }
-      }
-    }
-  }
-  Integrated r;
-  r.a[0] = ca[0] / (2.0L * kPi);
-  for (int n = 1; n <= kMaxHarmonic; ++n) {
-    r.a[n] = ca[n] / kPi;
-    r.b[n] = sb[n] / kPi;
-  }
-  r.rms = std::sqrt(sq / (2.0L * kPi));
-  return r;
-}
+using testing::integrate_waveform;
+using testing::Integrated;
 
 // Far above the quadrature's own error; the closed formulas lose a few bits to cancellation.
 constexpr Real kAgreement = 1e-15L;
@@ -135,6 +71,28 @@ TEST(FourierCoefficients, AgreeWithIntegrationAtEveryPosition) {
         EXPECT_NEAR(k, permille / 10.0L, 0.05L + 1e-12L);
       } else {
         EXPECT_EQ(k, std::nearbyint(permille) / 10.0L);
+      }
+    }
+  }
+}
+
+// A tone at 50 Hz without aliasing takes its harmonics up to 440 from the same closed formulas.
+TEST(FourierCoefficients, ClosedFormOfAnyHarmonic) {
+  constexpr int kHighest = 440;
+  for (int nr = 1; nr <= 2; ++nr) {
+    for (const int pos : {0, 45, 90, 179}) {  // 179: the shortest conduction, the sharpest jump
+      SCOPED_TRACE("function " + std::to_string(nr) + ", position " + std::to_string(pos));
+      const FourierModel m = prepared(nr, pos, -1);
+      const Real alpha = state_at(pos, -1).alpha;
+      const Integrated ref = integrate_waveform(nr, alpha, kHighest);
+      for (int n = 1; n <= kHighest; ++n) {
+        const Harmonic h = closed_form_harmonic(nr, n, alpha);
+        if (n <= kMaxHarmonic) {
+          EXPECT_EQ(h.a, m.a_n[n]) << "a[" << n << "]";
+          EXPECT_EQ(h.b, m.b_n[n]) << "b[" << n << "]";
+        }
+        EXPECT_TRUE(near(h.a, ref.a[n], kAgreement)) << "a[" << n << "]";
+        EXPECT_TRUE(near(h.b, ref.b[n], kAgreement)) << "b[" << n << "]";
       }
     }
   }

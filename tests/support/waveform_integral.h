@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "model/real.h"
+
+namespace kalderino::testing {
+
+// Independent oracle for the Fourier coefficients: Gauss-Legendre quadrature of the waveform
+// itself, never its closed formulas.
+
+inline constexpr int kGaussNodes = 16;
+
+struct GaussRule {
+  std::array<Real, kGaussNodes> x{}, w{};
+};
+
+inline GaussRule make_gauss_rule() {
+  GaussRule g;
+  for (int i = 0; i < kGaussNodes; ++i) {
+    Real x = std::cos(kPi * (i + 0.75L) / (kGaussNodes + 0.5L));
+    Real dp = 0.0L;
+    for (int iter = 0; iter < 100; ++iter) {
+      Real p0 = 1.0L, p1 = x;
+      for (int k = 2; k <= kGaussNodes; ++k) {
+        const Real p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+        p0 = p1;
+        p1 = p2;
+      }
+      dp = kGaussNodes * (x * p1 - p0) / (x * x - 1.0L);
+      const Real dx = p1 / dp;
+      x -= dx;
+      if (std::fabs(dx) < 1e-19L) break;
+    }
+    g.x[i] = x;
+    g.w[i] = 2.0L / ((1.0L - x * x) * dp * dp);
+  }
+  return g;
+}
+
+struct Integrated {
+  std::vector<Real> a, b;  // index 0..highest
+  Real rms = 0.0L;
+};
+
+// a[n] = 1/pi * integral of F cos(n phi) for n = 0..highest, a[0] the mean, F_eff^2 the mean
+// of F^2.
+inline Integrated integrate_waveform(int type, Real alpha, int highest = kMaxHarmonic) {
+  static const GaussRule g = make_gauss_rule();
+  // 16 pieces per conduction interval for 30 harmonics: (highest + 1) * pi / pieces rad per
+  // piece leaves ~1e-20; more harmonics need proportionally more pieces.
+  const int pieces = 16 * ((highest + kCoefficients) / kCoefficients);
+  std::vector<std::pair<Real, Real>> intervals{{alpha, kPi}};
+  if (type == 2) intervals.emplace_back(kPi + alpha, 2.0L * kPi);
+  std::vector<Real> ca(highest + 1), sb(highest + 1);
+  Real sq = 0.0L;
+  for (const auto& [lo, hi] : intervals) {
+    const Real h = (hi - lo) / pieces;
+    for (int p = 0; p < pieces; ++p) {
+      const Real mid = lo + (p + 0.5L) * h;
+      for (int i = 0; i < kGaussNodes; ++i) {
+        const Real phi = mid + 0.5L * h * g.x[i];
+        const Real wf = 0.5L * h * g.w[i] * std::sin(phi);
+        sq += wf * std::sin(phi);
+        // cos and sin of n phi by turning on by phi: each step adds about one unit of
+        // 2^-64, far below what the comparisons allow even at n = 440.
+        const Real c1 = std::cos(phi), s1 = std::sin(phi);
+        Real c = 1.0L, s = 0.0L;
+        for (int n = 0; n <= highest; ++n) {
+          ca[n] += wf * c;
+          sb[n] += wf * s;
+          const Real next_c = c * c1 - s * s1;
+          s = s * c1 + c * s1;
+          c = next_c;
+        }
+      }
+    }
+  }
+  Integrated r{std::vector<Real>(highest + 1), std::vector<Real>(highest + 1)};
+  r.a[0] = ca[0] / (2.0L * kPi);
+  for (int n = 1; n <= highest; ++n) {
+    r.a[n] = ca[n] / kPi;
+    r.b[n] = sb[n] / kPi;
+  }
+  r.rms = std::sqrt(sq / (2.0L * kPi));
+  return r;
+}
+
+}  // namespace kalderino::testing
