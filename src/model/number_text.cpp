@@ -64,7 +64,8 @@ std::string pad_left(std::string s, int w) {
 
 std::string fixed_with(Real x, int w, int d, std::string_view separator) {
   const bool negative = x < 0;
-  const Rounded r = round_decimal(negative ? -x : x, d);
+  // fabs, not -x: a negative zero is not below zero, and its sign would reach the digits.
+  const Rounded r = round_decimal(std::fabs(x), d);
   std::string s = negative ? "-" : "";
   s += r.digits.substr(0, static_cast<std::size_t>(r.point));
   if (d > 0) {

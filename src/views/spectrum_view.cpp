@@ -41,8 +41,8 @@ struct Form {
   int head_y;
   const char* left_name;
   const char* right_name;
-  bool dc_note;  // row 0 names the direct component instead of the right coefficient
-  TColor separator;
+  bool dc_note;         // row 0 names the direct component instead of the right coefficient
+  bool grey_separator;  // else the separators are in the ink of the column heads
 };
 
 // Indexed by (form_reell ? 0 : 2) + (form_cos ? 0 : 1).
@@ -63,7 +63,7 @@ const std::array<Form, 4> kForms{{
      "a [ ",
      "b [ ",
      true,
-     clBlack},
+     false},
     {{&FourierModel::A_n,
       Kind::Amplitude,
       false,
@@ -80,7 +80,7 @@ const std::array<Form, 4> kForms{{
      "A [ ",
      "phi [ ",
      false,
-     clGray},
+     true},
     {{&FourierModel::c_re_n,
       Kind::Signed,
       false,
@@ -97,7 +97,7 @@ const std::array<Form, 4> kForms{{
      "c re [ ",
      "c im [ ",
      true,
-     clBlack},
+     false},
     {{&FourierModel::c_abs_n,
       Kind::Amplitude,
       false,
@@ -114,7 +114,7 @@ const std::array<Form, 4> kForms{{
      "| c | [ ",
      "PHI [ ",
      true,
-     clBlack},
+     false},
 }};
 
 // One panel of the graph as placed on the window, with the scale of this call.
@@ -245,15 +245,17 @@ std::string index_text(int n, bool reell) {
 
 std::string value_text(Real v) { return std::abs(v) < kZero ? " 0.00" : fixed(v, 10, 7); }
 
+// The zero text takes the user's separator too, so that a column never mixes two of them.
 std::string phase_column_text(Real v, bool reell, std::string_view decimal_separator) {
-  if (std::abs(v) < kZero) return reell ? "    0.00 °" : "     0.00 °";
+  if (std::abs(v) < kZero)
+    return (reell ? "    0" : "     0") + std::string(decimal_separator) + "00 °";
   return phase_text(v, decimal_separator) + " °";
 }
 
 void draw_table(Canvas& c, const Form& f, const Panel& left, const Panel& right, bool reell,
-                std::string_view decimal_separator) {
+                TColor ink, std::string_view decimal_separator) {
   const int left_x = reell ? 495 : 485;
-  c.Font.Color = clBlack;
+  c.Font.Color = ink;
   c.TextOut(left_x, f.head_y, f.left_head);
   c.TextOut(620, f.head_y, f.right_head);
 
@@ -282,7 +284,7 @@ void draw_table(Canvas& c, const Form& f, const Panel& left, const Panel& right,
     }
     if (std::find(blocks.begin(), blocks.end(), n) != blocks.end()) {
       y += 10;
-      c.Pen.Color = f.separator;
+      c.Pen.Color = f.grey_separator ? clGray : ink;
       c.Pen.Width = 1;
       line(c, 480, y + 8, 760, y + 8);
     }
@@ -313,7 +315,10 @@ void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool 
   draw_panel(c, upper);
   draw_panel(c, lower);
 
-  c.Font.Color = clBlack;
+  // The axis numbers, the headline and the table's heads are black on white; on the black
+  // ground of scheme 1 they take its foreground colour, which is black in the other schemes.
+  const TColor ink = p.farbe_vg;
+  c.Font.Color = ink;
   c.Pen.Color = clGray;
   c.Pen.Width = 1;
   if (form_reell)
@@ -324,14 +329,14 @@ void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool 
   draw_coefficients(c, upper, form_reell);
   draw_coefficients(c, lower, form_reell);
 
-  c.Pen.Color = clBlack;
-  c.Font.Color = clBlack;
+  c.Pen.Color = ink;
+  c.Font.Color = ink;
   const std::string bounds =
       form_reell ? std::to_string(kMaxHarmonic)
                  : std::to_string(-kMaxHarmonic) + " ... " + std::to_string(kMaxHarmonic);
   c.TextOut(8, 646, f.headline + bounds);
 
-  draw_table(c, f, upper, lower, form_reell, decimal_separator);
+  draw_table(c, f, upper, lower, form_reell, ink, decimal_separator);
 }
 
 }  // namespace kalderino

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -134,6 +135,42 @@ TEST(Picture, PngHasTheWindowsPixels) {
       EXPECT_EQ(exported.pixel(x, y), kShadow) << x << ", " << y;
     for (const auto& [x, y] : {std::pair{750, 1}, {2, 2}, {0, 33}, {1, 32}, {400, 33}, {19, 20}})
       EXPECT_EQ(exported.pixel(x, y), kWhite) << x << ", " << y;
+  }
+}
+
+// What is black on the white ground (headline, axis numbers, the table's heads and separators)
+// is white on the black one, pixel for pixel, and shows in each of those places.
+TEST(Picture, SpectrumsBlackElementsAreWhiteOnTheBlackGround) {
+  constexpr QRgb kBlack = 0xFF000000;
+  struct Band {
+    const char* what;
+    int top, bottom;  // rows, both included
+  };
+  const Band bands[] = {
+      {"table heads", 43, 57}, {"axis numbers", 333, 346}, {"headline", 646, 660}};
+  QTemporaryDir folder;
+  for (const char* form : {"cos-sin", "amplitude-phase", "re-im", "magnitude-phase"}) {
+    QImage pictures[2];
+    for (int scheme : {0, 1}) {
+      const Case c{"spectrum", form, 2, 30, 5, false, scheme};
+      const QString output = folder.filePath("picture.png");
+      ASSERT_EQ(run_export(arguments(c, output)), 0);
+      pictures[scheme] = QImage(output).convertToFormat(QImage::Format_RGB32);
+    }
+    SCOPED_TRACE(form);
+    int black = 0;
+    std::map<std::string, int> shown;
+    // Below the caption strip, which keeps its black on white in every scheme.
+    for (int y = 34; y < pictures[0].height(); ++y)
+      for (int x = 0; x < pictures[0].width(); ++x) {
+        if (pictures[0].pixel(x, y) != kBlack) continue;
+        ++black;
+        ASSERT_EQ(pictures[1].pixel(x, y), kWhite) << x << ", " << y;
+        for (const Band& b : bands)
+          if (y >= b.top && y <= b.bottom) ++shown[b.what];
+      }
+    for (const Band& b : bands) EXPECT_GT(shown[b.what], 50) << b.what;
+    EXPECT_GT(black, 2000);
   }
 }
 

@@ -42,6 +42,10 @@ TEST(Fixed, WorkedExamplesAndEdges) {
       {1234567.0L, 3, 1, "1234567.0"},
       {1e-12L, 10, 7, " 0.0000000"},
       {-1e-12L, 10, 7, "-0.0000000"},
+      // A negative zero is zero: the text of +0, no sign and the usual digits.
+      {-0.0L, 4, 1, " 0.0"},
+      {-0.0L, 8, 5, " 0.00000"},
+      {-0.0L, 1, 0, "0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fixed(c.x, c.w, c.d), c.text)

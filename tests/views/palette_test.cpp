@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "model/fourier.h"
 #include "support/recording_canvas.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/spectrum_view.h"
 
 namespace kalderino {
 namespace {
@@ -71,6 +75,47 @@ TEST(Palette, BackFromBlackRestoresTheStartColours) {
   EXPECT_TRUE(state.hg_weiss);
   EXPECT_EQ(canvas.WindowColor, 0xFFFFFFu);
   EXPECT_EQ(canvas.Font.Color, 0x000000u);
+}
+
+// On the black ground of scheme 1 a text or line in black would vanish; in no scheme may a view
+// draw anything in its window colour, whichever view, form, function or angle.
+TEST(Palette, NoViewDrawsInTheWindowColour) {
+  using Kind = testing::RecordingCanvas::Kind;
+  for (int s = 0; s < kSchemes; ++s)
+    for (int n : {1, 2})
+      for (int position : {0, 30, 90, 180}) {
+        SCOPED_TRACE(::testing::Message() << "scheme " << s << ", F" << n << ", " << position);
+        ProgramState state;
+        Palette palette;
+        testing::RecordingCanvas canvas;
+        apply_scheme(s, state, palette, canvas);
+        state.fktnr = n;
+        state.summind = 5;
+        state.einzel = true;
+        set_position(state, position);
+        FourierModel m;
+        fkt_berechnen(m, state, n);
+
+        funktion_zeichnen(canvas, state, m, palette, n);
+        ger_unger_zeichnen(canvas, state, palette, n);
+        for (bool form_cos : {true, false})
+          for (bool form_reell : {true, false})
+            spektrum_zeichnen(canvas, m, palette, form_cos, form_reell, ",");
+
+        int drawn = 0;
+        for (const auto& op : canvas.ops) {
+          if (op.kind == Kind::TextOut) {
+            ++drawn;
+            EXPECT_NE(op.font.Color, palette.background) << "text '" << op.text << "'";
+          } else if (op.kind == Kind::LineTo || op.kind == Kind::Rectangle) {
+            ++drawn;
+            EXPECT_NE(op.pen.Color, palette.background)
+                << "line or rectangle from (" << op.from.x << ", " << op.from.y << ") to ("
+                << op.to.x << ", " << op.to.y << ")";
+          }
+        }
+        EXPECT_GT(drawn, 1000);
+      }
 }
 
 }  // namespace

@@ -496,6 +496,13 @@ TEST_F(SpectrumView, WorkedExampleTableTexts) {
   EXPECT_EQ(text_at(canvas, 495, 98), "A [ 01 ] =  0.2963618");
   draw(false, false, ",");
   EXPECT_EQ(text_at(canvas, 620, 316), "PHI [ -01 ] =   122,482 °");
+
+  // The short zero text of a phase beside them takes the same separator, at the same width.
+  draw(false, true, ",");
+  EXPECT_EQ(text_at(canvas, 620, 114), "phi [ 02 ] =     0,00 °");
+  EXPECT_EQ(text_at(canvas, 495, 114), "A [ 02 ] =  0.00");
+  draw(false, false, ",");
+  EXPECT_EQ(text_at(canvas, 620, 384), "PHI [ +02 ] =      0,00 °");
 }
 
 TEST_F(SpectrumView, ZeroTextOnlyStrictlyBelowTheThreshold) {
