@@ -157,6 +157,12 @@ Capture PrimaryScreenCapture::grab() {
   return failure(QString::fromUtf8("Das Fenstersystem gibt kein Bild des Bildschirms heraus."));
 }
 
+QSize PrimaryScreenCapture::size() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
 QImage crop_to_screen(const QImage& picture, const QRect& desktop, const QRect& screen) {
   const double scale_x = double(picture.width()) / desktop.width();
   const double scale_y = double(picture.height()) / desktop.height();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace kalderino {
@@ -16,6 +17,8 @@ class ScreenCapture {
  public:
   virtual ~ScreenCapture() = default;
   virtual Capture grab() = 0;
+  // The pixel size of the picture grab() is going to give, known before it is taken.
+  virtual QSize size() const = 0;
 };
 
 // The primary screen at its full pixel size from its top-left corner: through Qt where the
@@ -24,6 +27,7 @@ class ScreenCapture {
 class PrimaryScreenCapture final : public ScreenCapture {
  public:
   Capture grab() override;
+  QSize size() const override;
 };
 
 // The part of a picture of the whole desktop (all screens, `desktop` in the same coordinates as

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <cerrno>
@@ -26,61 +28,125 @@ int free_snapshot_number(const QDir& folder, int first) {
   return 0;
 }
 
+namespace {
+
+constexpr qint64 kBmpHeaderBytes = 14 + 40;  // file header and BITMAPINFOHEADER, no palette
+
+// The whole buffer, or the error number of the first write that failed.
+int write_all(int fd, const QByteArray& bytes) {
+  const char* at = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    at += n;
+    left -= n;
+  }
+  // A network file system or an exhausted quota may only speak up when the data reach the
+  // disk; a file system that cannot sync says EINVAL and has nothing left to report.
+  if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+}  // namespace
+
 SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image) {
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    // RGB32 makes the writer choose 24 bits per pixel whatever format the copy came in.
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+      return {SnapshotFile::Status::Failed, snapshot_name(first),
+              QString::fromUtf8("Das Bild ließ sich nicht als BMP-Datei aufbereiten.")};
+    }
+  }
   for (int number = first; number <= kSnapshotNumbers; ++number) {
     const QString name = snapshot_name(number);
+    const QByteArray path = native_path(folder, name);
     // O_EXCL also refuses a symbolic link, dangling or not, so nothing is ever replaced; a name
     // taken since the search is passed over.
-    const int fd = ::open(native_path(folder, name).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return {SnapshotFile::Status::Failed, name, qt_error_string(errno)};
+      return {SnapshotFile::Status::Failed, name, file_error_reason(errno)};
     }
-    QFile file;
-    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    QImageWriter writer(&file, "bmp");
-    // RGB32 makes the writer choose 24 bits per pixel whatever format the copy came in.
-    bool written = writer.write(image.convertToFormat(QImage::Format_RGB32)) && file.flush();
-    QString reason =
-        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    file.close();
-    if (written && file.error() != QFileDevice::NoError) {
-      written = false;
-      reason = file.errorString();
-    }
-    if (!written) {
-      QFile::remove(folder.filePath(name));
-      return {SnapshotFile::Status::Failed, name, reason};
+    int error = write_all(fd, bmp);
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) {
+      ::unlink(path.constData());
+      return {SnapshotFile::Status::Failed, name, file_error_reason(error)};
     }
     return {SnapshotFile::Status::Saved, name, {}};
   }
   return {SnapshotFile::Status::NoFreeName, {}, {}};
 }
 
-QString snapshot_question() {
+qint64 bmp_file_size(QSize picture) {
+  const qint64 row = (3 * qint64(picture.width()) + 3) / 4 * 4;
+  return kBmpHeaderBytes + row * picture.height();
+}
+
+QString file_error_reason(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+      return QString::fromUtf8("Kein Speicherplatz mehr auf dem Datenträger");
+    case EDQUOT:
+      return QString::fromUtf8("Der Ihnen zugeteilte Speicherplatz (Quota) ist aufgebraucht");
+    case EROFS:
+      return QString::fromUtf8("Der Datenträger ist schreibgeschützt");
+    case EACCES:
+    case EPERM:
+      return QString::fromUtf8("Keine Berechtigung, in diesem Verzeichnis Dateien anzulegen");
+    case ENOENT:
+    case ENOTDIR:
+      return QString::fromUtf8("Das Verzeichnis gibt es nicht mehr");
+    case EFBIG:
+      return QString::fromUtf8("Die Datei ist größer, als der Datenträger oder das System erlaubt");
+    case EIO:
+      return QString::fromUtf8("Lese- oder Schreibfehler des Datenträgers");
+    case ENAMETOOLONG:
+      return QString::fromUtf8("Der Pfad des Verzeichnisses ist zu lang");
+    default:
+      return QString::fromUtf8("Unerwarteter Fehler des Betriebssystems (Fehlernummer %1)")
+          .arg(error_number);
+  }
+}
+
+QString snapshot_question(QSize picture) {
+  // Megabytes of 10^6 bytes, one decimal, with the German decimal comma.
+  const QString megabytes =
+      QString::number(double(bmp_file_size(picture)) / 1e6, 'f', 1).replace('.', ',');
   return QString::fromUtf8(
-      "Möchten Sie die aktuelle Bildschirm- Anzeige\n"
-      "\n"
-      "  wirklich als  BITMAP- DATEI  abspeichern ?\n"
-      "\n"
-      "              [ Dateigröße ca. 3-5 MB ] \n"
-      "\n");
+             "Möchten Sie die aktuelle Bildschirm- Anzeige\n"
+             "\n"
+             "  wirklich als  BITMAP- DATEI  abspeichern ?\n"
+             "\n"
+             "              [ Dateigröße ca. ") +
+         megabytes + QString::fromUtf8(" MB ] \n\n");
 }
 
 QString no_free_name_warning() {
   return QString::fromUtf8(
-      "     Keine freie Nummner für  BITMAP- DATEI  vorhanden.\n"
-      "      Alle Nummern von 01 mit 99 sind bereits belegt.\n"
+      "     Keine freie Nummer für  BITMAP- DATEI  vorhanden.\n"
+      "      Alle Nummern von 01 bis 99 sind bereits belegt.\n"
       "\n"
       " Die Bildschirm- Anzeige kann  N I C H T  gespeichert werden.\n"
       "\n"
       "    Abhilfe: Löschen Sie eine nicht mehr benötigte Datei.");
 }
 
-QString saved_report(const QString& name) {
-  return QString::fromUtf8(
-             "Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis mit KALDERINO\n"
+// Started from the desktop's menu the current folder is the home folder, so the report names
+// the folder itself.
+QString saved_report(const QDir& folder, const QString& name) {
+  return QString::fromUtf8("Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis\n") +
+         QDir::toNativeSeparators(folder.absolutePath()) +
+         QString::fromUtf8(
+             "\n"
              "\n"
              "als Datei  >>") +
          name + QString::fromUtf8("<<  abgespeichert.");
@@ -117,7 +183,7 @@ Closing copy_screen_to_file(const QDir& folder, int number, ScreenCapture& captu
   const SnapshotFile file = write_snapshot(folder, number, shot.image);
   switch (file.status) {
     case SnapshotFile::Status::Saved:
-      return {true, saved_report(file.name)};
+      return {true, saved_report(folder, file.name)};
     case SnapshotFile::Status::NoFreeName:
       return {false, no_free_name_warning()};
     case SnapshotFile::Status::Failed:
@@ -130,7 +196,7 @@ Closing copy_screen_to_file(const QDir& folder, int number, ScreenCapture& captu
 
 void save_snapshot(const QDir& folder, SnapshotDialogs& dialogs, WaitCursor& cursor,
                    ScreenCapture& capture) {
-  if (!dialogs.ask(snapshot_question())) return;
+  if (!dialogs.ask(snapshot_question(capture.size()))) return;
   const int number = free_snapshot_number(folder, 1);
   if (number == 0) {
     dialogs.warn(no_free_name_warning());

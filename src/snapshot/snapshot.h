@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "snapshot/screen_capture.h"
@@ -38,16 +39,23 @@ struct SnapshotFile {
   enum class Status { Saved, NoFreeName, Failed };
   Status status;
   QString name;   // Saved, Failed
-  QString error;  // Failed: the system's reason
+  QString error;  // Failed: why, in German
 };
 
 // Writes `image` as an uncompressed 24-bit BMP under the first name from number `first` on
 // that can be created afresh; never replaces a file. A failed write leaves no file behind.
 SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image);
 
-QString snapshot_question();
+// Bytes of the uncompressed 24-bit BMP of a picture this size: the headers, then every row of
+// 3 bytes a pixel padded to a multiple of 4.
+qint64 bmp_file_size(QSize picture);
+
+// Why creating or writing a file failed, for the system's error number, in German.
+QString file_error_reason(int error_number);
+
+QString snapshot_question(QSize picture);
 QString no_free_name_warning();
-QString saved_report(const QString& name);
+QString saved_report(const QDir& folder, const QString& name);
 QString capture_failed_warning(const QString& reason);
 QString write_failed_warning(const QString& name, const QString& reason);
 

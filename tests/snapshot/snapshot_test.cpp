@@ -1,8 +1,12 @@
 #include "snapshot/snapshot.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,31 +16,31 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kalderino {
 namespace {
 
+// The question for the test's screen of 7 x 5 pixels: a file of 174 bytes.
 const QString kQuestion = QString::fromUtf8(
     "Möchten Sie die aktuelle Bildschirm- Anzeige\n\n"
     "  wirklich als  BITMAP- DATEI  abspeichern ?\n\n"
-    "              [ Dateigröße ca. 3-5 MB ] \n\n");
+    "              [ Dateigröße ca. 0,0 MB ] \n\n");
 
 const QString kNoFreeName = QString::fromUtf8(
-    "     Keine freie Nummner für  BITMAP- DATEI  vorhanden.\n"
-    "      Alle Nummern von 01 mit 99 sind bereits belegt.\n\n"
+    "     Keine freie Nummer für  BITMAP- DATEI  vorhanden.\n"
+    "      Alle Nummern von 01 bis 99 sind bereits belegt.\n\n"
     " Die Bildschirm- Anzeige kann  N I C H T  gespeichert werden.\n\n"
     "    Abhilfe: Löschen Sie eine nicht mehr benötigte Datei.");
 
-QString report_for(const char* name) {
-  return QString::fromUtf8(
-             "Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis mit KALDERINO\n\n"
-             "als Datei  >>") +
-         QString::fromUtf8(name) + QString::fromUtf8("<<  abgespeichert.");
+QString report_for(const QString& folder, const char* name) {
+  return QString::fromUtf8("Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis\n") + folder +
+         QString::fromUtf8("\n\nals Datei  >>") + QString::fromUtf8(name) +
+         QString::fromUtf8("<<  abgespeichert.");
 }
-
-QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // 7 pixels wide, so every BMP row carries 3 bytes of padding; every pixel different.
 QImage small_screen() {
@@ -76,11 +80,15 @@ class FakeDesk final : public SnapshotDialogs, public WaitCursor, public ScreenC
     if (during_grab) during_grab();
     return {screen, capture_error};
   }
+  QSize size() const override { return screen.size(); }
 };
 
-std::vector<Call> saved_as(const char* name) {
-  return {
-      {"ask", kQuestion}, {"wait", {}}, {"grab", {}}, {"normal", {}}, {"report", report_for(name)}};
+std::vector<Call> saved_as(const QDir& folder, const char* name) {
+  return {{"ask", kQuestion},
+          {"wait", {}},
+          {"grab", {}},
+          {"normal", {}},
+          {"report", report_for(folder.path(), name)}};
 }
 
 std::vector<Call> warned_after_capture(const QString& warning) {
@@ -123,6 +131,10 @@ void expect_bitmap_of(const QDir& folder, const QString& name, const QImage& scr
   EXPECT_EQ(le(bmp, 26, 2), 1u);                        // planes
   EXPECT_EQ(le(bmp, 28, 2), 24u);                       // bits per pixel
   EXPECT_EQ(le(bmp, 30, 4), 0u);                        // BI_RGB
+  // 54 bytes of headers, then 5 rows of 7 * 3 = 21 bytes padded to 24.
+  if (screen.size() == QSize(7, 5)) {
+    EXPECT_EQ(bmp.size(), 174);
+  }
   const int stride = (screen.width() * 3 + 3) / 4 * 4;
   ASSERT_EQ(quint32(bmp.size()), pixels + quint32(stride * screen.height()));
   for (int y = 0; y < screen.height(); ++y) {
@@ -149,12 +161,12 @@ TEST_F(SnapshotTest, YesTakesTheFirstGapThenTheNext) {
   put_file(folder, "KALDERINO03.BMP", "drei");
 
   snapshot();
-  EXPECT_EQ(desk.log, saved_as("KALDERINO02.BMP"));
+  EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO02.BMP"));
   expect_bitmap_of(folder, "KALDERINO02.BMP", desk.screen);
 
   desk.log.clear();
   snapshot();
-  EXPECT_EQ(desk.log, saved_as("KALDERINO04.BMP"));
+  EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO04.BMP"));
   expect_bitmap_of(folder, "KALDERINO04.BMP", desk.screen);
 
   EXPECT_EQ(content_of(folder, "KALDERINO01.BMP"), "eins");
@@ -195,7 +207,7 @@ TEST_F(SnapshotTest, UnreadableFileAndDanglingLinkAreNeverReplaced) {
 
   snapshot();
 
-  EXPECT_EQ(desk.log, saved_as("KALDERINO03.BMP"));
+  EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO03.BMP"));
   expect_bitmap_of(folder, "KALDERINO03.BMP", desk.screen);
   EXPECT_EQ(free_snapshot_number(folder, 1), 4);  // the search itself counts the link as taken
   struct stat status;
@@ -213,7 +225,7 @@ TEST_F(SnapshotTest, NameTakenDuringTheCaptureIsPassedOver) {
   put_file(folder, "KALDERINO01.BMP", "eins");
   desk.during_grab = [&] { put_file(folder, "KALDERINO02.BMP", "fremd"); };
   snapshot();
-  EXPECT_EQ(desk.log, saved_as("KALDERINO03.BMP"));
+  EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO03.BMP"));
   expect_bitmap_of(folder, "KALDERINO03.BMP", desk.screen);
   EXPECT_EQ(content_of(folder, "KALDERINO02.BMP"), "fremd");
 }
@@ -237,17 +249,148 @@ TEST_F(SnapshotTest, ScreenThatCannotBeCopiedIsReported) {
   EXPECT_TRUE(entries(folder).isEmpty());
 }
 
-QString write_failure(const char* name, int error) {
+QString write_failure(const char* name, const char* reason) {
   return QString::fromUtf8("Die Bildschirm- Anzeige konnte  N I C H T  als Datei  >>") +
          QString::fromUtf8(name) + QString::fromUtf8("<<  gespeichert werden.\n\nGrund: ") +
-         system_reason(error);
+         QString::fromUtf8(reason);
 }
 
-TEST_F(SnapshotTest, FileThatCannotBeCreatedIsReported) {
+TEST_F(SnapshotTest, FolderThatVanishedIsReported) {
   const QDir gone(folder.filePath("weg"));
   save_snapshot(gone, desk, desk, desk);
-  EXPECT_EQ(desk.log, warned_after_capture(write_failure("KALDERINO01.BMP", ENOENT)));
+  EXPECT_EQ(desk.log, warned_after_capture(
+                          write_failure("KALDERINO01.BMP", "Das Verzeichnis gibt es nicht mehr")));
   EXPECT_TRUE(entries(folder).isEmpty());
+}
+
+TEST(SnapshotQuestion, NamesTheSizeOfTheFileToCome) {
+  // Headers of 54 bytes, rows of 3 bytes a pixel padded to 4; megabytes of 10^6 bytes.
+  const struct {
+    QSize screen;
+    qint64 bytes;
+    const char* size;
+  } cases[] = {
+      {{1920, 1080}, 54 + 5760 * 1080, "6,2"},
+      {{1024, 768}, 54 + 3072 * 768, "2,4"},
+      {{800, 600}, 54 + 2400 * 600, "1,4"},
+      {{1366, 768}, 54 + 4100 * 768, "3,1"},  // 4098 bytes of pixels padded to 4100
+      {{3840, 2160}, 54 + 11520 * 2160, "24,9"},
+      {{7, 5}, 174, "0,0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    EXPECT_EQ(bmp_file_size(c.screen), c.bytes);
+    EXPECT_EQ(snapshot_question(c.screen),
+              QString::fromUtf8("Möchten Sie die aktuelle Bildschirm- Anzeige\n\n"
+                                "  wirklich als  BITMAP- DATEI  abspeichern ?\n\n"
+                                "              [ Dateigröße ca. ") +
+                  QString::fromUtf8(c.size) + QString::fromUtf8(" MB ] \n\n"));
+  }
+}
+
+TEST_F(SnapshotTest, ReportNamesTheFolderAsAnAbsolutePath) {
+  ASSERT_TRUE(folder.mkdir("Bilder"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  save_snapshot(QDir("Bilder"), desk, desk, desk);
+  QDir::setCurrent(before);
+  ASSERT_FALSE(desk.log.empty());
+  EXPECT_EQ(desk.log.back(),
+            (Call{"report", report_for(folder.path() + "/Bilder", "KALDERINO01.BMP")}));
+  expect_bitmap_of(QDir(folder.filePath("Bilder")), "KALDERINO01.BMP", desk.screen);
+}
+
+// Runs `setup` and then `body` in a child process, so that a mount namespace or a changed user
+// stays there; nullopt when `setup` finds the system does not allow what it needs.
+std::optional<QString> in_child(const std::function<bool()>& setup,
+                                const std::function<QString()>& body) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    const QByteArray answer = setup() ? "=" + body().toUtf8() : QByteArray("-");
+    const ssize_t written = ::write(pipe_fds[1], answer.constData(), size_t(answer.size()));
+    ::_exit(written == answer.size() ? 0 : 1);
+  }
+  ::close(pipe_fds[1]);
+  QByteArray answer;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, n);
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!answer.startsWith('=')) return std::nullopt;
+  return QString::fromUtf8(answer.mid(1));
+}
+
+bool write_proc(const char* path, const QByteArray& text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+  ::close(fd);
+  return ok;
+}
+
+// A mount namespace of our own: as root directly, else as root of a new user namespace.
+bool own_mount_namespace() {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const QByteArray gid = QByteArray::number(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+        !write_proc("/proc/self/setgroups", "deny") ||
+        !write_proc("/proc/self/uid_map", "0 " + uid + " 1") ||
+        !write_proc("/proc/self/gid_map", "0 " + gid + " 1"))
+      return false;
+  }
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// What the user reads when the folder is full, read-only or closed to them.
+TEST_F(SnapshotTest, FullReadOnlyAndForbiddenFoldersAreNamed) {
+  const QString disk = folder.filePath("platte");
+  ASSERT_TRUE(folder.mkdir("platte"));
+  const QByteArray disk_path = QFile::encodeName(disk);
+  // 200 x 100 pixels make a file of 60054 bytes, far more than 16 KiB.
+  desk.screen = QImage(200, 100, QImage::Format_RGB32);
+  desk.screen.fill(Qt::darkCyan);
+  const auto tmpfs = [&](unsigned long flags) {
+    return [&, flags] {
+      return own_mount_namespace() &&
+             ::mount("tmpfs", disk_path.constData(), "tmpfs", flags, "size=16k") == 0;
+    };
+  };
+  // Root may write anywhere, so it becomes nobody; anyone else is kept out by the mode.
+  const auto forbidden = [&] {
+    if (::chmod(disk_path.constData(), 0555) != 0) return false;
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> setup;
+    const char* reason;
+  } cases[] = {
+      {"full", tmpfs(0), "Kein Speicherplatz mehr auf dem Datenträger"},
+      {"read-only", tmpfs(MS_RDONLY), "Der Datenträger ist schreibgeschützt"},
+      {"forbidden", forbidden, "Keine Berechtigung, in diesem Verzeichnis Dateien anzulegen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<QString> shown = in_child(c.setup, [&] {
+      save_snapshot(QDir(disk), desk, desk, desk);
+      // Nothing of the failed file may be left behind.
+      const bool empty =
+          QDir(disk).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+      return QString::fromStdString(desk.log.back().what) + ": " + desk.log.back().text +
+             (empty ? "" : " (and a file is left)");
+    });
+    if (!shown) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": not allowed to set up here\n";
+      continue;
+    }
+    EXPECT_EQ(*shown, "warn: " + write_failure("KALDERINO01.BMP", c.reason));
+  }
 }
 
 // A file size limit makes the write fail part-way, as a full disk would.
@@ -276,7 +419,9 @@ TEST_F(SnapshotTest, FileCutShortIsReportedAndRemoved) {
     const FileSizeLimit limit(100);  // the header fits, the pixel rows do not
     snapshot();
   }
-  EXPECT_EQ(desk.log, warned_after_capture(write_failure("KALDERINO02.BMP", EFBIG)));
+  EXPECT_EQ(desk.log, warned_after_capture(write_failure(
+                          "KALDERINO02.BMP",
+                          "Die Datei ist größer, als der Datenträger oder das System erlaubt")));
   EXPECT_EQ(entries(folder), QStringList{"KALDERINO01.BMP"});
 }
 
