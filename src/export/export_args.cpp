@@ -28,16 +28,25 @@ constexpr Option kView{"--view", "function, spectrum or even-odd", true};
 constexpr Option kForm{"--form", "cos-sin, amplitude-phase, re-im or magnitude-phase", false};
 constexpr Option kHarmonics{"--harmonics", "", false};
 constexpr Option kScheme{"--scheme", "0, 1 or 2", false};
-constexpr Option kOutput{"--output", "a file name ending in .png or .svg", true};
+constexpr Option kOutput{"--output", "a file name ending in .png or .svg, or - for standard output",
+                         true};
+constexpr Option kPictureFormat{"--format", "png or svg", false};
 constexpr Option kNumbersFormat{"--format", "json or csv", false};
 constexpr Option kSweepFormat{"--format", "csv or json", false};
 
 constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
-constexpr std::array kPictureOptions{kView, kForm,      kFunction, kAlpha,
-                                     kN,    kHarmonics, kScheme,   kOutput};
+constexpr std::array kPictureOptions{kView,      kForm,   kFunction, kAlpha,        kN,
+                                     kHarmonics, kScheme, kOutput,   kPictureFormat};
 constexpr std::array kSweepOptions{kFunction, kSweepFormat};
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+bool is_help(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+bool is_option(std::span<const Option> options, std::string_view arg) {
+  return std::any_of(options.begin(), options.end(),
+                     [&](const Option& o) { return o.name == arg; });
+}
 
 [[noreturn]] void not_allowed(const Option& o, std::string_view value) {
   throw UsageError(std::string(o.name) + ": " + quoted(value) + " is not allowed; use " +
@@ -52,6 +61,10 @@ class Given {
         std::span<const std::string_view> args)
       : command_(command) {
     for (std::size_t i = 0; i < args.size(); ++i) {
+      if (is_help(args[i])) {
+        help_ = true;
+        return;
+      }
       const auto known = std::find_if(options.begin(), options.end(),
                                       [&](const Option& o) { return o.name == args[i]; });
       if (known == options.end()) {
@@ -64,7 +77,9 @@ class Given {
         throw UsageError(std::string(known->name) + " is given twice");
       std::string_view value;
       if (!known->allowed.empty()) {
-        if (i + 1 == args.size() || args[i + 1].starts_with("--"))
+        // The next argument is the value whatever it looks like ("--output -h" names a file);
+        // only another option of the command means the value was forgotten.
+        if (i + 1 == args.size() || is_option(options, args[i + 1]))
           throw UsageError(std::string(known->name) + ": value missing; use " +
                            std::string(known->allowed));
         value = args[++i];
@@ -72,6 +87,8 @@ class Given {
       values_.emplace(known->name, value);
     }
   }
+
+  bool wants_help() const { return help_; }
 
   bool has(const Option& o) const {
     if (o.required && !values_.contains(o.name))
@@ -104,6 +121,7 @@ class Given {
 
  private:
   std::string_view command_;
+  bool help_ = false;
   std::map<std::string_view, std::string_view> values_;
 };
 
@@ -119,8 +137,9 @@ bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
   });
 }
 
-NumbersRequest numbers(std::span<const std::string_view> args) {
+Request numbers(std::span<const std::string_view> args) {
   const Given g("numbers", kNumbersOptions, args);
+  if (g.wants_help()) return HelpRequest{};
   NumbersRequest r;
   r.function = g.whole_number(kFunction, 1, 2);
   r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
@@ -129,8 +148,9 @@ NumbersRequest numbers(std::span<const std::string_view> args) {
   return r;
 }
 
-PictureRequest picture(std::span<const std::string_view> args) {
+Request picture(std::span<const std::string_view> args) {
   const Given g("picture", kPictureOptions, args);
+  if (g.wants_help()) return HelpRequest{};
   PictureRequest r;
   static constexpr std::array<std::string_view, 3> kViews{"function", "spectrum", "even-odd"};
   r.view = static_cast<View>(g.choice(kView, kViews, 0));  // names in enum order
@@ -148,13 +168,26 @@ PictureRequest picture(std::span<const std::string_view> args) {
   r.harmonics = g.has(kHarmonics);
   r.scheme = g.whole_number(kScheme, 0, 2);
   r.output = std::string(g.text(kOutput));
-  if (!ends_with_ignoring_case(r.output, ".png") && !ends_with_ignoring_case(r.output, ".svg"))
-    not_allowed(kOutput, r.output);
+  static constexpr std::array<std::string_view, 2> kPictureFormats{"png", "svg"};  // enum order
+  const int named = g.choice(kPictureFormat, kPictureFormats, -1);
+  if (r.output == "-") {
+    r.format = named < 0 ? PictureFormat::png : static_cast<PictureFormat>(named);
+    return r;
+  }
+  const auto ending = std::find_if(
+      kPictureFormats.begin(), kPictureFormats.end(),
+      [&](std::string_view f) { return ends_with_ignoring_case(r.output, "." + std::string(f)); });
+  if (ending == kPictureFormats.end()) not_allowed(kOutput, r.output);
+  r.format = static_cast<PictureFormat>(ending - kPictureFormats.begin());
+  if (named >= 0 && named != static_cast<int>(r.format))
+    throw UsageError("--format: '" + std::string(kPictureFormats[named]) +
+                     "' does not match the ending of " + quoted(r.output));
   return r;
 }
 
-SweepRequest sweep(std::span<const std::string_view> args) {
+Request sweep(std::span<const std::string_view> args) {
   const Given g("sweep", kSweepOptions, args);
+  if (g.wants_help()) return HelpRequest{};
   SweepRequest r;
   r.function = g.whole_number(kFunction, 1, 2);
   r.format = format_of(g, kSweepFormat, Format::csv);
@@ -164,11 +197,9 @@ SweepRequest sweep(std::span<const std::string_view> args) {
 }  // namespace
 
 Request parse_arguments(std::span<const std::string_view> args) {
-  if (std::find_if(args.begin(), args.end(),
-                   [](std::string_view a) { return a == "--help" || a == "-h"; }) != args.end())
-    return HelpRequest{};
   if (args.empty())
     throw UsageError("no command given; use numbers, picture or sweep (see --help)");
+  if (is_help(args.front())) return HelpRequest{};
   const std::string_view command = args.front();
   const auto rest = args.subspan(1);
   if (command == "numbers") return numbers(rest);
@@ -189,9 +220,13 @@ Commands:
       extremes of the partial sum, the caption texts and, last, k_exact.
       Default format: json.
   picture --view function|spectrum|even-odd [--form FORM] --function 1|2
-          --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE
+          --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE|-
+          [--format png|svg]
       The window's drawing area (751 x 714 pixels) with its caption strip.
       FILE ending in .png: pixels as in the window; .svg: the same as vectors.
+      The file appears only when it is complete; a regular file of that name
+      is replaced. With --output - the picture goes to standard output as
+      --format says (default png).
       FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
       magnitude-phase.
   sweep --function 1|2 [--format csv|json]

@@ -15,6 +15,7 @@ struct UsageError : std::runtime_error {
 
 enum class Format { json, csv };
 enum class View { function, spectrum, even_odd };
+enum class PictureFormat { png, svg };
 
 struct HelpRequest {};
 
@@ -34,7 +35,8 @@ struct PictureRequest {
   int n = -1;
   bool harmonics = false;
   int scheme = 0;
-  std::string output;
+  PictureFormat format = PictureFormat::png;
+  std::string output;  // a file name as given, or "-" for standard output
 };
 
 struct SweepRequest {

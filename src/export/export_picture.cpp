@@ -1,13 +1,15 @@
 #include "export/export_picture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSize>
 #include <QString>
 #include <QSvgGenerator>
 
 #include "export/export_numbers.h"
+#include "export/output_file.h"
 #include "model/fourier.h"
 #include "render/caption_strip.h"
 #include "render/painter_canvas.h"
@@ -34,10 +36,6 @@ class NullCanvas final : public Canvas {
   void LineTo(int, int) override {}
   void TextOut(int, int, std::string_view) override {}
 };
-
-bool is_svg(const std::string& path) {
-  return QString::fromStdString(path).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-}
 
 }  // namespace
 
@@ -68,11 +66,14 @@ void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_s
 
 std::optional<std::string> write_picture(const PictureRequest& r) {
   const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
-  QSaveFile file(QString::fromStdString(r.output));
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (is_svg(r.output)) {
+  // The whole picture is made in memory first: the writer needs every byte to know the file
+  // is complete before it takes the name.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (r.format == PictureFormat::svg) {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setTitle(QStringLiteral("KALDERINO"));
     PainterCanvas canvas(svg, QSize(kPictureWidth, kPictureHeight));
     draw_picture(canvas, r, decimal_separator);
@@ -83,12 +84,11 @@ std::optional<std::string> write_picture(const PictureRequest& r) {
       PainterCanvas canvas(image);
       draw_picture(canvas, r, decimal_separator);
     }
-    if (!image.copy(0, 0, kPictureWidth, kPictureHeight).save(&file, "PNG"))
-      return file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                  : std::string("the PNG encoder failed");
+    if (!image.copy(0, 0, kPictureWidth, kPictureHeight).save(&buffer, "PNG"))
+      return std::string("the PNG encoder failed");
   }
-  if (!file.commit()) return file.errorString().toStdString();
-  return std::nullopt;
+  return write_output(r.output,
+                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kalderino

@@ -18,8 +18,7 @@ inline constexpr int kPictureHeight = 714;
 // phase column of the spectrum table.
 void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator);
 
-// Writes the picture to r.output, PNG or SVG by its ending, through a temporary file in the
-// same folder that replaces the target only when it is complete. Returns the reason of a
+// Writes the picture in r.format to r.output through write_output. Returns the reason of a
 // failure; then no file is left behind.
 std::optional<std::string> write_picture(const PictureRequest& r);
 

@@ -1,8 +1,8 @@
+#include <QFile>
 #include <QGuiApplication>
-#include <cerrno>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,6 +11,7 @@
 #include "export/export_args.h"
 #include "export/export_numbers.h"
 #include "export/export_picture.h"
+#include "export/output_file.h"
 
 namespace {
 
@@ -25,17 +26,23 @@ void complain(const std::string& message) {
 
 // A full disk or a closed pipe must not pass for success.
 int print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    complain(std::string("cannot write to standard output: ") + std::strerror(errno));
+  if (const auto failure = write_output("-", text)) {
+    complain("cannot write to standard output: " + *failure);
     return kWriteFailed;
   }
   return 0;
 }
 
 int run_picture(const PictureRequest& r, char* program) {
-  // Pictures need fonts, not a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Pictures need fonts, not a display: whatever the environment names, a display that is not
+  // there (cron, ssh) must not stop them.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt looks into the session's runtime folder on start and warns when there is none (cron,
+  // root without a login) or it is someone else's (sudo); a private empty one keeps a
+  // successful run silent and nothing there is needed.
+  const QTemporaryDir runtime_folder;
+  if (runtime_folder.isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.path()));
   // Qt sees only the program name: the options are ours.
   int qt_argc = 1;
   char* qt_argv[] = {program, nullptr};
@@ -43,7 +50,9 @@ int run_picture(const PictureRequest& r, char* program) {
   // Qt has set the C locale from the environment; keep the numeric part neutral as the window does.
   std::setlocale(LC_NUMERIC, "C");
   if (const auto failure = write_picture(r)) {
-    complain("cannot write '" + r.output + "': " + *failure);
+    complain((r.output == "-" ? std::string("cannot write to standard output")
+                              : "cannot write '" + r.output + "'") +
+             ": " + *failure);
     return kWriteFailed;
   }
   return 0;

@@ -1,37 +1,94 @@
+#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include "support/qstring_print.h"
 
 namespace kalderino {
 namespace {
 
 struct Result {
   int status = -1;
-  QString out, err;
+  QByteArray out;
+  QString err;
 };
 
-Result run_export(const QStringList& args, const QString& folder = QString()) {
+// A file-size limit (0: none) cuts the file as a full disk would; standard output may be sent
+// to a file.
+Result run_export(const QStringList& args, const QString& folder = {}, rlim_t file_size_limit = 0,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                  const QString& standard_output = {}) {
   QProcess p;
   if (!folder.isEmpty()) p.setWorkingDirectory(folder);
+  p.setProcessEnvironment(environment);
+  if (!standard_output.isEmpty()) p.setStandardOutputFile(standard_output);
+  if (file_size_limit != 0) {
+    p.setChildProcessModifier([file_size_limit] {
+      // As a shell's "trap '' XFSZ": the write fails instead of the signal killing the process.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit l{file_size_limit, file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &l);
+    });
+  }
   p.start(QStringLiteral(KALDERINO_EXPORT), args);
   EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-          QString::fromUtf8(p.readAllStandardOutput()),
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList picture_to(const QString& output) {
+  return {"picture", "--view", "spectrum", "--function", "1", "--alpha", "30", "--output", output};
+}
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put_file(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// The names in a folder as the bytes they are, which QDir would decode.
+std::vector<std::string> raw_entries(const QString& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(QFile::encodeName(folder).constData());
+  while (const dirent* e = readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.emplace_back(e->d_name);
+  closedir(d);
+  return names;
 }
 
 TEST(CommandLine, HelpNamesTheCommands) {
   const Result r = run_export({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"numbers", "picture", "sweep", "--output", "--scheme"})
-    EXPECT_TRUE(r.out.contains(QString::fromLatin1(word))) << word;
+    EXPECT_TRUE(r.out.contains(word)) << word;
   EXPECT_TRUE(r.err.isEmpty());
+  // Also after a command and its options, but not as an option's value.
+  EXPECT_TRUE(run_export({"picture", "--view", "function", "--help"}).out.contains("--scheme"));
 }
 
 TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
@@ -75,6 +132,10 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
        "--scheme: '3' is not allowed; use 0, 1 or 2"},
       {picture + QStringList{"--output", "a.bmp"},
        "--output: 'a.bmp' is not allowed; use a file name ending in .png or .svg"},
+      // A value is a value, even when it looks like a switch.
+      {picture + QStringList{"--output", "-h"}, "--output: '-h' is not allowed"},
+      {picture + QStringList{"--output", "a.png", "--format", "svg"},
+       "--format: 'svg' does not match the ending of 'a.png'"},
       {picture, "picture: --output is required"},
       {picture + QStringList{"--harmonics", "yes", "--output", "a.png"},
        "picture: unknown argument 'yes'"},
@@ -110,6 +171,155 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenGivesTheReasonAndNoFile) {
                           "--output", missing})
                   .err.endsWith(": No such file or directory\n"));
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// Far less than either picture: the write is cut as by a disk that fills up.
+constexpr rlim_t kCut = 2000;
+
+TEST(Output, AFileCutShortIsAFailureAndLeavesTheOldFileAlone) {
+  for (const char* name : {"picture.png", "picture.svg"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    Result r = run_export(picture_to(path), folder.path(), kCut);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kalderino-export: cannot write '" + path + "': File too large\n");
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    put_file(path, "the picture of yesterday");
+    r = run_export(picture_to(path), folder.path(), kCut);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(path), "the picture of yesterday");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{name});
+  }
+  // Standard output sent to a file under the same limit.
+  QTemporaryDir folder;
+  const Result r = run_export(picture_to("-"), folder.path(), kCut,
+                              QProcessEnvironment::systemEnvironment(), folder.filePath("out"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kalderino-export: cannot write to standard output: File too large\n");
+}
+
+TEST(Output, OnlyARegularFileOrANewNameIsWritten) {
+  QTemporaryDir folder;
+  const QString target = folder.filePath("target.png");
+  put_file(target, "not to be touched");
+  struct Case {
+    QString name;
+    const char* why;
+  };
+  const QString link = folder.filePath("link.png");
+  const QString dangling = folder.filePath("dangling.png");
+  const QString fifo = folder.filePath("fifo.png");
+  const QString socket_name = folder.filePath("socket.png");
+  const QString device = folder.filePath("null.png");
+  const QString sub = folder.filePath("folder.png");
+  ASSERT_EQ(symlink("target.png", QFile::encodeName(link).constData()), 0);
+  ASSERT_EQ(symlink("nowhere.png", QFile::encodeName(dangling).constData()), 0);
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(folder.path()).mkdir("folder.png"));
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, QFile::encodeName(socket_name).constData(),
+               sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::vector<Case> cases = {{link, "it is a symbolic link"},
+                             {dangling, "it is a symbolic link"},
+                             {fifo, "it is a FIFO"},
+                             {socket_name, "it is a socket"},
+                             {sub, "it is a folder"}};
+  // Only root may make a device node.
+  if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back({device, "it is a device"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    const Result r = run_export(picture_to(c.name));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kalderino-export: cannot write '" + c.name + "': " + c.why +
+                         "; name a regular file or a new one\n");
+  }
+  close(s);
+  EXPECT_EQ(contents(target), "not to be touched");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_FALSE(QFile::exists(folder.filePath("nowhere.png")));
+  EXPECT_TRUE(QDir(sub).isEmpty());
+  EXPECT_EQ(QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            static_cast<qsizetype>(cases.size() + 1));
+  // QTemporaryDir leaves such entries behind.
+  for (const QString& special : {fifo, socket_name, device})
+    unlink(QFile::encodeName(special).constData());
+}
+
+TEST(Output, ARegularFileIsReplacedAndLinkedFoldersAreFollowed) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir("real"));
+  ASSERT_EQ(symlink("real", QFile::encodeName(folder.filePath("via")).constData()), 0);
+  const QString old_file = folder.filePath("real/old.svg");
+  put_file(old_file, "old");
+  ASSERT_EQ(chmod(QFile::encodeName(old_file).constData(), 0640), 0);
+
+  for (const QString& name : {QStringLiteral("via/old.svg"), QStringLiteral("via/new.png")}) {
+    const Result r = run_export(picture_to(name), folder.path());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+  }
+  EXPECT_TRUE(contents(old_file).startsWith("<?xml"));
+  EXPECT_TRUE(contents(folder.filePath("real/new.png")).startsWith("\x89PNG\r\n"));
+  struct stat replaced {};
+  ASSERT_EQ(stat(QFile::encodeName(old_file).constData(), &replaced), 0);
+  EXPECT_EQ(replaced.st_mode & 0777, 0640U);
+  EXPECT_EQ(QDir(folder.filePath("real"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"new.png", "old.svg"}));
+}
+
+TEST(Output, ADashWritesToStandardOutputInTheNamedFormat) {
+  struct Case {
+    QStringList format;
+    QByteArray start;
+  };
+  for (const Case& c : {Case{{}, "\x89PNG\r\n"}, Case{{"--format", "png"}, "\x89PNG\r\n"},
+                        Case{{"--format", "svg"}, "<?xml"}}) {
+    QTemporaryDir folder;
+    const Result r = run_export(picture_to("-") + c.format, folder.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith(c.start)) << c.format.join(' ').toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  }
+}
+
+TEST(Output, ANameThatIsNotUtf8IsKeptByteForByte) {
+  QTemporaryDir folder;
+  // QProcess would pass the name through a QString; the shell passes its bytes.
+  const std::string command = "cd '" + folder.path().toStdString() + "' && exec '" +
+                              KALDERINO_EXPORT +
+                              "' picture --view function --function 2 --alpha 90 --output "
+                              "\"$(printf 'Bild\\374.png')\"";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(raw_entries(folder.path()), std::vector<std::string>{"Bild\xFC.png"});
+  // QTemporaryDir would not find it under the decoded name.
+  unlink((folder.path().toStdString() + "/Bild\xFC.png").c_str());
+}
+
+TEST(Output, RunsWithoutADisplayWhateverTheEnvironmentSaysAndSaysNothing) {
+  QTemporaryDir folder;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // A display that is not there, as from cron or ssh, and no session's runtime folder.
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", ":9876");
+  environment.remove("XDG_RUNTIME_DIR");
+  for (const QString& name : {QStringLiteral("p.png"), QStringLiteral("p.svg")}) {
+    const Result r = run_export(picture_to(name), folder.path(), 0, environment);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, QString());
+    EXPECT_TRUE(QFile::exists(folder.filePath(name)));
+  }
 }
 
 }  // namespace

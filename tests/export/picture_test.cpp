@@ -16,14 +16,11 @@
 #include "model/fourier.h"
 #include "render/caption_strip.h"
 #include "render/painter_canvas.h"
+#include "support/qstring_print.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
 #include "views/spectrum_view.h"
-
-// Readable failure messages for texts (found by argument-dependent lookup: QString lives in the
-// global namespace).
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kalderino {
 namespace {

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <utility>
+
+namespace kalderino {
+
+namespace {
+
+std::string system_reason(int error) { return std::strerror(error); }
+
+// Every byte or the reason why not; write() may take only part of the bytes, and a size limit
+// or a full disk shows up only on the write after the short one.
+std::optional<std::string> write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return system_reason(errno);
+    }
+    if (written == 0) return system_reason(ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> refusal(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  const char* what = S_ISLNK(mode)                    ? "a symbolic link"
+                     : S_ISDIR(mode)                  ? "a folder"
+                     : S_ISFIFO(mode)                 ? "a FIFO"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                      : "not a regular file";
+  return std::string("it is ") + what + "; name a regular file or a new one";
+}
+
+// Closes the descriptor it holds when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // The error of close() counts: on some file systems it is the first to report a full disk.
+  int release_and_close() { return ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+// A new file of our own in the folder, under a name no one else uses.
+int create_temporary(int folder, std::string& name) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = ".kalderino-" + std::to_string(random() % 1000000000000ULL) + ".tmp";
+    const int fd =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::optional<std::string> write_file(const std::string& name, std::string_view bytes) {
+  const std::size_t slash = name.rfind('/');
+  const std::string folder_name = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : name.substr(0, slash);
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return refusal(S_IFDIR);
+
+  // Everything below happens relative to this folder, so a folder link that is changed while
+  // we write cannot send the file elsewhere.
+  const Descriptor folder(::open(folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return system_reason(errno);
+
+  struct stat existing {};
+  const bool exists = ::fstatat(folder.get(), base.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return system_reason(errno);
+  if (exists)
+    if (auto refused = refusal(existing.st_mode)) return refused;
+
+  std::string temporary;
+  Descriptor file(create_temporary(folder.get(), temporary));
+  if (file.get() < 0) return system_reason(errno);
+
+  auto failure = write_all(file.get(), bytes);
+  // A replaced file keeps its permissions, as an editor's save would.
+  if (!failure && exists && ::fchmod(file.get(), existing.st_mode & 0777) != 0)
+    failure = system_reason(errno);
+  if (!failure && ::fsync(file.get()) != 0) failure = system_reason(errno);
+  if (file.release_and_close() != 0 && !failure) failure = system_reason(errno);
+  if (!failure && ::renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0)
+    failure = system_reason(errno);
+  if (failure) {
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return failure;
+  }
+  // The file is complete and in place; a folder that cannot be synced (some file systems
+  // refuse) does not make it less so.
+  ::fsync(folder.get());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> write_output(const std::string& name, std::string_view bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  if (name == "-") return write_all(STDOUT_FILENO, bytes);
+  return write_file(name, bytes);
+}
+
+}  // namespace kalderino
