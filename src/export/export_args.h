@@ -35,8 +35,8 @@ struct PictureRequest {
   int n = -1;
   bool harmonics = false;
   int scheme = 0;
-  PictureFormat format = PictureFormat::png;
   std::string output;  // a file name as given, or "-" for standard output
+  PictureFormat format = PictureFormat::png;
 };
 
 struct SweepRequest {
