@@ -152,7 +152,8 @@ TEST(FourierCoefficients, Position180IsTestedOnTheScrollBarNotOnAlpha) {
 // the waveform once the integrated mean and fundamental are taken off, over every smooth piece
 // of the period: no Parseval, no closed form.
 Real residual_distortion_percent(int type, Real alpha) {
-  static const GaussRule g = make_gauss_rule();
+  constexpr int kPiecesPerInterval = 16;
+  static const testing::GaussRule g = testing::make_gauss_rule();
   const Integrated ref = integrate_waveform(type, alpha);
   const auto f = [&](Real phi) {
     const bool on = (alpha <= phi && phi <= kPi) || (type == 2 && phi >= kPi + alpha);
@@ -161,10 +162,10 @@ Real residual_distortion_percent(int type, Real alpha) {
   const Real edges[] = {0.0L, alpha, kPi, kPi + alpha, 2.0L * kPi};
   Real ac = 0.0L, rest = 0.0L;
   for (int e = 0; e + 1 < 5; ++e) {
-    const Real h = (edges[e + 1] - edges[e]) / kPieces;
-    for (int p = 0; p < kPieces; ++p) {
+    const Real h = (edges[e + 1] - edges[e]) / kPiecesPerInterval;
+    for (int p = 0; p < kPiecesPerInterval; ++p) {
       const Real mid = edges[e] + (p + 0.5L) * h;
-      for (int i = 0; i < kNodes; ++i) {
+      for (int i = 0; i < testing::kGaussNodes; ++i) {
         const Real phi = mid + 0.5L * h * g.x[i];
         const Real w = 0.5L * h * g.w[i];
         const Real v = f(phi) - ref.a[0];
