@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace kalderino {
 
@@ -24,9 +26,19 @@ struct Rounded {
 
 Rounded round_decimal(Real magnitude, int d) {
   char buf[64];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const auto res =
       std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
   const std::string text(buf, res.ptr);  // d.ddddddddddddddddde±XX
+#else
+  // A standard library without floating-point to_chars (emscripten's): its snprintf converts
+  // exactly as well. The decimal point, whatever the locale makes of it, is skipped below.
+  if constexpr (std::is_same_v<Real, long double>)
+    std::snprintf(buf, sizeof buf, "%.17Le", static_cast<long double>(magnitude));
+  else
+    std::snprintf(buf, sizeof buf, "%.17e", static_cast<double>(magnitude));
+  const std::string text(buf);
+#endif
   const std::size_t e = text.find('e');
   std::string mantissa = text.substr(0, 1) + text.substr(2, e - 2);
   const int exponent = std::stoi(text.substr(e + 1));

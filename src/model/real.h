@@ -5,11 +5,22 @@
 
 namespace kalderino {
 
-// Every number of the model is an 80-bit extended value; the last printed digits of the
-// coefficient tables depend on it.
+// The one place that picks the numeric type of a build.
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no extended format: its long double is a 128-bit software float, several
+// times slower than double and no closer on any printed digit of the tables. Build with
+// -DKALDERINO_WEB_REAL="long double" to measure the other choice.
+#ifndef KALDERINO_WEB_REAL
+#define KALDERINO_WEB_REAL double
+#endif
+using Real = KALDERINO_WEB_REAL;
+#else
+// Natively every number of the model is an 80-bit extended value; the last printed digits of
+// the coefficient tables depend on it.
 using Real = long double;
 static_assert(std::numeric_limits<Real>::digits == 64,
               "long double must be the x87 extended format");
+#endif
 
 inline constexpr Real kPi = 3.141592653589793238462643383279502884197L;
 inline constexpr Real kTwoPi = 2.0L * kPi;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "views/canvas.h"
 
 class QSvgGenerator;
@@ -22,7 +22,7 @@ namespace kalderino {
 // top-left corner). The same views draw through it into the window's backing image, a PNG or
 // an SVG.
 //
-// On an image, lines and rectangles are rasterised directly into the pixels (render/raster.h):
+// On an image, lines and rectangles are rasterised directly into the pixels (raster/raster.h):
 // 1-pixel pens as Bresenham lines whose dot or dash pattern runs on along a polyline until the
 // next MoveTo; wider pens solid with round ends, so they cover their end point, which the
 // classic wide pen does as well. A 3-pixel line is centred on the 1-pixel one; a 2-pixel line

@@ -1,4 +1,4 @@
-#include "render/raster.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
