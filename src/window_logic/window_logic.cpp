@@ -150,4 +150,25 @@ void WindowLogic::alpha_change(int position) {
   }
 }
 
+void WindowLogic::open(const Setting& setting) {
+  state_ = ProgramState{};
+  init_on_create(state_);
+  state_.fktnr = setting.function;
+  set_position(state_, setting.alpha);
+  state_.summind = setting.n;
+  select_einzel(state_, setting.harmonics ? 0 : 1);
+  apply_scheme(setting.scheme, state_, palette_, canvas_);
+  canvas_.Pen.Color = palette_.farbe_vg;
+  set_form(state_, setting.form_cos, setting.form_reell);
+  set_bfkt_caption(" ( phi )");
+  set_info_caption();
+  state_.anzeige = setting.view;
+  alpha_change(setting.alpha);
+}
+
+Setting WindowLogic::setting() const {
+  return {state_.fktnr, state_.position, state_.summind,    state_.einzel,
+          shown_,       state_.form_cos, state_.form_reell, state_.rbunt_item};
+}
+
 }  // namespace kalderino

@@ -8,6 +8,7 @@
 #include "model/program_state.h"
 #include "views/canvas.h"
 #include "views/palette.h"
+#include "window_logic/link.h"
 
 namespace kalderino {
 
@@ -60,6 +61,12 @@ class WindowLogic {
   void Bko_reClick();
   void Bko_phiClick();
   void alpha_change(int position);
+
+  // Brings about the setting as a fresh window would reach it (the exporter's picture of the
+  // same options) and draws its view.
+  void open(const Setting& setting);
+  // The picture on the canvas as a link names it.
+  Setting setting() const;
 
  private:
   void prepare();
