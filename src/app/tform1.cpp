@@ -19,6 +19,7 @@
 
 #include "app/snapshot_ui.h"
 #include "render/caption_strip.h"
+#include "window_logic/tooltips.h"
 
 namespace kalderino {
 
@@ -175,33 +176,10 @@ class CaptionStrip final : public QFrame {
   QLabel* caption_;
 };
 
-// Short German explanations of what the window shows; they leave the layout as it is.
 void set_tooltips(QWidget* form) {
-  const std::pair<const char*, const char*> tips[] = {
-      {"P_fkt_text", kCaptionTooltip},
-      {"Bre_cos",
-       "Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der Sinusschwingungen "
-       "a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; a[0] ist der Gleichanteil"},
-      {"Bre_phi",
-       "Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
-       "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30"},
-      {"Bko_re",
-       "Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] und "
-       "c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu c[n]; "
-       "Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
-      {"Bko_phi",
-       "Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
-       "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"},
-      {"Rbunt_0", "Farbige Kurven und Texte auf weißem Hintergrund"},
-      {"Rbunt_1",
-       "Farbige Kurven und Texte auf schwarzem Hintergrund; die Bedienfelder "
-       "bleiben weiß"},
-      {"Rbunt_2",
-       "Alle Kurven und Texte schwarz auf weißem Hintergrund, etwa für "
-       "Schwarzweiß-Ausdrucke"},
-  };
-  for (const auto& [name, tip] : tips)
-    form->findChild<QWidget*>(QString::fromLatin1(name))->setToolTip(QString::fromUtf8(tip));
+  for (const Tooltip& tip : kTooltips)
+    form->findChild<QWidget*>(QString::fromLatin1(tip.control))
+        ->setToolTip(QString::fromUtf8(tip.text));
 }
 
 QImage white_image(int width, int height) {

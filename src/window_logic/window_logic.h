@@ -12,18 +12,6 @@
 
 namespace kalderino {
 
-// The tooltip of the caption strip: what its distortion factor and RMS value are, and why the
-// window's k is not the exact one. The desktop window and the web page show the same text.
-inline constexpr const char* kCaptionTooltip =
-    "Klirrfaktor k: Effektivwert der Oberschwingungen n = 2 … 30 im Verhältnis zum "
-    "Effektivwert der Grund- und Oberschwingungen n = 1 … 30, in Prozent "
-    "(ohne Gleichanteil).\n"
-    "Angezeigt wird dieses k aus den Harmonischen bis n = 30; der exakte Klirrfaktor aus "
-    "Effektivwert und Grundschwingung enthält auch alle höheren Oberschwingungen und liegt "
-    "deshalb etwas darüber (F1 bei 90°: 74,3 % gegenüber exakt 74,8 %).\n"
-    "Effektivwert F eff der Funktion: Wurzel aus dem Mittelwert von F² über eine Periode; "
-    "im Bild die Doppellinie „F eff“.";
-
 // What the window does when a control is used, without the widgets: the state change, the
 // texts of Bfkt, L_Info and the caption strip, the preparation and which view is drawn onto
 // the canvas. The desktop window and the web page both turn their clicks into these calls and
