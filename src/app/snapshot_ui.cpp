@@ -55,8 +55,30 @@ class OverrideWaitCursor final : public WaitCursor {
 void save_screen_snapshot(QWidget* parent) {
   MessageBoxDialogs dialogs(parent);
   OverrideWaitCursor cursor;
-  PrimaryScreenCapture capture;
+  MessageBoxNotice notice(parent);
+  PrimaryScreenCapture capture(cursor, notice);
   save_snapshot(QDir::current(), dialogs, cursor, capture);
+}
+
+MessageBoxNotice::~MessageBoxNotice() { close(); }
+
+void MessageBoxNotice::show(const QString& text, std::function<void()> give_up) {
+  close();
+  box_ = new QMessageBox(QMessageBox::Information, QStringLiteral("Hinweis"), text,
+                         QMessageBox::Cancel, parent_);
+  box_->setTextFormat(Qt::PlainText);
+  box_->button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  // The window under it takes no clicks meanwhile: the snapshot is still under way.
+  box_->setWindowModality(Qt::ApplicationModal);
+  // Escape and the window's close control give up too.
+  QObject::connect(box_, &QDialog::finished, box_, [give_up = std::move(give_up)] { give_up(); });
+  box_->show();
+}
+
+void MessageBoxNotice::close() {
+  if (!box_) return;
+  QObject::disconnect(box_, &QDialog::finished, nullptr, nullptr);
+  delete box_;
 }
 
 }  // namespace kalderino

@@ -1,19 +1,16 @@
 #include "snapshot/screen_capture.h"
 
-#include <QDBusConnection>
-#include <QDBusError>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
-#include <QVariantMap>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include "snapshot/portal_capture.h"
 
 namespace kalderino {
 
@@ -21,18 +18,6 @@ namespace {
 
 // Time for the desktop to repaint what the question dialog covered before it closed.
 constexpr int kSettleMs = 250;
-// The portal may ask the user for permission first.
-constexpr int kPortalTimeoutMs = 120000;
-
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-
-// Only events that repaint or answer: a click on the window must not start a second snapshot.
-void run_for_at_most(QEventLoop& loop, int timeout_ms) {
-  QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 bool wayland_session() {
   return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
@@ -53,98 +38,18 @@ bool all_black(const QImage& image) {
 
 Capture failure(const QString& reason) { return {QImage(), reason}; }
 
-class PortalResponse : public QObject {
-  Q_OBJECT
- public:
-  bool answered = false;
-  uint code = 2;
-  QVariantMap results;
-
- public slots:
-  void take(uint response, const QVariantMap& response_results) {
-    answered = true;
-    code = response;
-    results = response_results;
-    emit done();
-  }
-
- signals:
-  void done();
-};
-
-Capture portal_grab(const QScreen& screen) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  const QString unreachable =
-      QString::fromUtf8("Der Bildschirmfoto-Dienst der Arbeitsumgebung ist nicht erreichbar (%1).");
-  if (!bus.isConnected()) return failure(unreachable.arg(bus.lastError().message()));
-
-  // The portal names the request object after our bus name and this token; listening on it
-  // before the call means the answer cannot arrive unheard.
-  const QString token = QStringLiteral("kalderino%1").arg(QRandomGenerator::global()->generate());
-  const QString sender = bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-  QStringList requests{kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') +
-                       token};
-  PortalResponse response;
-  const auto listen = [&](const QString& path) {
-    bus.connect(QString(), path, kRequestInterface, QStringLiteral("Response"), &response,
-                SLOT(take(uint, QVariantMap)));
-  };
-  listen(requests.front());
-
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      kPortalService, kPortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
-      QStringLiteral("Screenshot"));
-  call << QString()
-       << QVariantMap{{QStringLiteral("handle_token"), token},
-                      {QStringLiteral("interactive"), false}};
-  const QDBusMessage reply = bus.call(call);
-  if (reply.type() == QDBusMessage::ReplyMessage) {
-    // Portals older than handle_token choose their own request path.
-    const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
-    if (handle != requests.front()) {
-      requests << handle;
-      listen(handle);
-    }
-    if (!response.answered) {
-      QEventLoop loop;
-      QObject::connect(&response, &PortalResponse::done, &loop, &QEventLoop::quit);
-      run_for_at_most(loop, kPortalTimeoutMs);
-    }
-  }
-  for (const QString& path : requests) {
-    bus.disconnect(QString(), path, kRequestInterface, QStringLiteral("Response"), &response,
-                   SLOT(take(uint, QVariantMap)));
-  }
-
-  if (reply.type() != QDBusMessage::ReplyMessage) {
-    return failure(unreachable.arg(reply.errorMessage()));
-  }
-  if (!response.answered) {
-    return failure(
-        QString::fromUtf8("Der Bildschirmfoto-Dienst der Arbeitsumgebung hat nicht geantwortet."));
-  }
-  if (response.code == 1) {
-    return failure(QString::fromUtf8(
-        "Die Arbeitsumgebung hat die Bildschirmaufnahme abgelehnt oder abgebrochen."));
-  }
-  const QString uri = response.results.value(QStringLiteral("uri")).toString();
-  const QString portal_file = QUrl(uri).toLocalFile();
-  const QImage picture(portal_file);
-  // The portal saved this picture as a new file of its own for our request; the user's
-  // snapshot is the BMP, so no second copy is left in the pictures folder.
-  if (!picture.isNull()) QFile::remove(portal_file);
-  if (response.code != 0 || picture.isNull()) {
-    return failure(
-        QString::fromUtf8("Die Arbeitsumgebung hat keine lesbare Bildschirmaufnahme geliefert."));
-  }
-  return {crop_to_screen(picture, screen.virtualGeometry(), screen.geometry()), {}};
-}
-
 }  // namespace
 
+PrimaryScreenCapture::PrimaryScreenCapture(WaitCursor& cursor, PortalWaitNotice& notice)
+    : cursor_(cursor), notice_(notice) {}
+
 Capture PrimaryScreenCapture::grab() {
+  QElapsedTimer since_answer;
+  since_answer.start();
+  // Only events that repaint: a click on the window must not start a second snapshot.
   QEventLoop settle;
-  run_for_at_most(settle, kSettleMs);
+  QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+  settle.exec(QEventLoop::ExcludeUserInputEvents);
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return failure(QString::fromUtf8("Es ist kein Bildschirm vorhanden."));
   // Window 0 stands for the screen itself, its rectangle counted from the screen's top-left
@@ -153,11 +58,19 @@ Capture PrimaryScreenCapture::grab() {
   const QImage image = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height()).toImage();
   const bool wayland = wayland_session();
   if (!image.isNull() && !(wayland && all_black(image))) return {image, {}};
-  if (wayland) return portal_grab(*screen);
+  if (wayland) {
+    // The notice comes up within the patience of the answer Ja, whatever the steps before took.
+    const auto patience =
+        std::max(std::chrono::milliseconds(0),
+                 kPortalPatience - std::chrono::milliseconds(since_answer.elapsed()));
+    return PortalCapture(QDBusConnection::sessionBus(), cursor_, notice_, patience).grab();
+  }
   return failure(QString::fromUtf8("Das Fenstersystem gibt kein Bild des Bildschirms heraus."));
 }
 
-QSize PrimaryScreenCapture::size() const {
+QSize PrimaryScreenCapture::size() const { return primary_screen_size(); }
+
+QSize primary_screen_size() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
   return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
@@ -178,5 +91,3 @@ QImage crop_to_screen(const QImage& picture, const QRect& desktop, const QRect& 
 }
 
 }  // namespace kalderino
-
-#include "screen_capture.moc"

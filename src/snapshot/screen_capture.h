@@ -7,10 +7,14 @@
 
 namespace kalderino {
 
+class WaitCursor;
+class PortalWaitNotice;
+
 // A copy of the screen, or why there is none.
 struct Capture {
   QImage image;
-  QString error;  // German, set when image is null
+  QString error;           // German, set when image is null and the user did not give up
+  bool cancelled = false;  // the user gave up waiting for the desktop
 };
 
 class ScreenCapture {
@@ -26,9 +30,17 @@ class ScreenCapture {
 // portal (Wayland).
 class PrimaryScreenCapture final : public ScreenCapture {
  public:
+  PrimaryScreenCapture(WaitCursor& cursor, PortalWaitNotice& notice);
   Capture grab() override;
   QSize size() const override;
+
+ private:
+  WaitCursor& cursor_;
+  PortalWaitNotice& notice_;
 };
+
+// The primary screen's size in its own pixels.
+QSize primary_screen_size();
 
 // The part of a picture of the whole desktop (all screens, `desktop` in the same coordinates as
 // the screens) that shows `screen`; the picture may have more pixels than the coordinates count.

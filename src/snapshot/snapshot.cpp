@@ -173,12 +173,13 @@ namespace {
 
 struct Closing {
   bool saved;
-  QString text;
+  QString text;  // empty when the user gave up and needs no message
 };
 
 // The screen copy lives only inside this call, so it is gone before the closing dialog.
 Closing copy_screen_to_file(const QDir& folder, int number, ScreenCapture& capture) {
   const Capture shot = capture.grab();
+  if (shot.cancelled) return {false, {}};
   if (shot.image.isNull()) return {false, capture_failed_warning(shot.error)};
   const SnapshotFile file = write_snapshot(folder, number, shot.image);
   switch (file.status) {
@@ -207,7 +208,7 @@ void save_snapshot(const QDir& folder, SnapshotDialogs& dialogs, WaitCursor& cur
   cursor.normal();
   if (closing.saved) {
     dialogs.report(closing.text);
-  } else {
+  } else if (!closing.text.isEmpty()) {
     dialogs.warn(closing.text);
   }
 }

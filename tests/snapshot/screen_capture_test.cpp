@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "snapshot/portal_capture.h"
+
 namespace kalderino {
 namespace {
 
@@ -77,10 +79,20 @@ class ColouredWindow {
   QWidget widget_;
 };
 
+// Neither is needed where the window system hands out the screen or the portal is unreachable.
+class NoDesk final : public WaitCursor, public PortalWaitNotice {
+ public:
+  void wait() override {}
+  void normal() override {}
+  void show(const QString&, std::function<void()>) override {}
+  void close() override {}
+};
+
 TEST(PrimaryScreenCapture, CopiesTheWholeScreenFromItsTopLeftCorner) {
   const ColouredWindow window({30, 40, 50, 20}, Qt::red);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const Capture shot = PrimaryScreenCapture().grab();
+  NoDesk desk;
+  const Capture shot = PrimaryScreenCapture(desk, desk).grab();
   ASSERT_FALSE(shot.image.isNull()) << shot.error.toStdString();
   EXPECT_EQ(shot.image.size(), screen->geometry().size() * screen->devicePixelRatio());
   EXPECT_EQ(shot.image.pixel(30, 40), qRgb(255, 0, 0));
@@ -118,10 +130,11 @@ TEST(PrimaryScreenCapture, BlackScreenIsAFailureOnlyUnderWaylandWithoutPortal) {
   const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kalderino-test-bus");
   const ScopedEnv wayland_display("WAYLAND_DISPLAY", nullptr);
   ScopedEnv session("XDG_SESSION_TYPE", "x11");
-  EXPECT_FALSE(PrimaryScreenCapture().grab().image.isNull());
+  NoDesk desk;
+  EXPECT_FALSE(PrimaryScreenCapture(desk, desk).grab().image.isNull());
 
   qputenv("XDG_SESSION_TYPE", "wayland");
-  const Capture shot = PrimaryScreenCapture().grab();
+  const Capture shot = PrimaryScreenCapture(desk, desk).grab();
   EXPECT_TRUE(shot.image.isNull());
   EXPECT_TRUE(shot.error.startsWith(
       QString::fromUtf8("Der Bildschirmfoto-Dienst der Arbeitsumgebung ist nicht erreichbar")))

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "snapshot/portal_capture.h"
+
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace kalderino {
+
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+const char* const kUnreachable =
+    "Der Bildschirmfoto-Dienst der Arbeitsumgebung ist nicht erreichbar.";
+const char* const kNotOffered =
+    "Die Arbeitsumgebung bietet Programmen keine Bildschirmaufnahme an.";
+const char* const kNoReply = "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat nicht geantwortet.";
+const char* const kRefused =
+    "Die Arbeitsumgebung hat die Bildschirmaufnahme abgelehnt oder abgebrochen.";
+const char* const kFailed =
+    "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat die Anfrage mit einem Fehler beantwortet.";
+const char* const kNotTaken = "Die Arbeitsumgebung konnte keine Bildschirmaufnahme anfertigen.";
+const char* const kNoFile =
+    "Die Arbeitsumgebung hat keine Datei mit der Bildschirmaufnahme genannt.";
+const char* const kUnreadable =
+    "Die Arbeitsumgebung hat keine lesbare Bildschirmaufnahme geliefert.";
+
+// Our sentence first, then what the desktop said, for whoever has to look into it.
+Capture failure(const char* sentence, const QString& detail) {
+  QString reason = QString::fromUtf8(sentence);
+  if (!detail.isEmpty()) reason += QStringLiteral("\n(") + detail + QLatin1Char(')');
+  return {QImage(), reason};
+}
+
+// A service written in a scripting language may send its whole traceback as the message; its
+// last line says what went wrong.
+QString error_detail(const QDBusError& error) {
+  const QStringList lines = error.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QString last = lines.isEmpty() ? QString() : lines.back().trimmed();
+  constexpr int kLongest = 300;
+  if (last.size() > kLongest) last = last.left(kLongest) + QString::fromUtf8("…");
+  return last.isEmpty() ? error.name() : error.name() + QStringLiteral(": ") + last;
+}
+
+Capture call_failure(const QDBusError& error) {
+  const QString name = error.name();
+  const auto named = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (name == QLatin1String(n)) return true;
+    }
+    return false;
+  };
+  const QString detail = error_detail(error);
+  if (named({"org.freedesktop.DBus.Error.UnknownMethod", "org.freedesktop.DBus.Error.UnknownObject",
+             "org.freedesktop.DBus.Error.UnknownInterface",
+             "org.freedesktop.DBus.Error.NotSupported"})) {
+    return failure(kNotOffered, detail);
+  }
+  if (named({"org.freedesktop.DBus.Error.ServiceUnknown",
+             "org.freedesktop.DBus.Error.NameHasNoOwner",
+             "org.freedesktop.DBus.Error.Disconnected"}) ||
+      name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))) {
+    return failure(kUnreachable, detail);
+  }
+  if (named({"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
+             "org.freedesktop.DBus.Error.TimedOut"})) {
+    return failure(kNoReply, detail);
+  }
+  if (named(
+          {"org.freedesktop.DBus.Error.AccessDenied", "org.freedesktop.portal.Error.NotAllowed"})) {
+    return failure(kRefused, detail);
+  }
+  return failure(kFailed, detail);
+}
+
+// The Response signal of one request. Only the portal itself may answer: a signal from any
+// other sender on the bus is not heard.
+class PortalRequest : public QObject {
+  Q_OBJECT
+ public:
+  explicit PortalRequest(QDBusConnection bus) : bus_(std::move(bus)) {}
+  ~PortalRequest() override {
+    for (const QString& path : paths_) {
+      bus_.disconnect(kPortalService, path, kRequestInterface, QStringLiteral("Response"), this,
+                      SLOT(take(uint, QVariantMap)));
+    }
+  }
+
+  void listen(const QString& path) {
+    if (paths_.contains(path)) return;
+    paths_ << path;
+    bus_.connect(kPortalService, path, kRequestInterface, QStringLiteral("Response"), this,
+                 SLOT(take(uint, QVariantMap)));
+  }
+
+  // Withdraws the request, so the desktop ends its part (a dialog, a file) too.
+  void close() const {
+    bus_.send(QDBusMessage::createMethodCall(kPortalService, paths_.back(), kRequestInterface,
+                                             QStringLiteral("Close")));
+  }
+
+  bool answered = false;
+  uint code = 2;
+  QVariantMap results;
+
+ public slots:
+  void take(uint response, const QVariantMap& response_results) {
+    if (answered) return;
+    answered = true;
+    code = response;
+    results = response_results;
+    emit done();
+  }
+
+ signals:
+  void done();
+
+ private:
+  QDBusConnection bus_;
+  QStringList paths_;
+};
+
+Capture picture_from(const PortalRequest& request) {
+  if (request.code == 1) {
+    return failure(kRefused, QStringLiteral("Response %1").arg(request.code));
+  }
+  if (request.code != 0) {
+    return failure(kNotTaken, QStringLiteral("Response %1").arg(request.code));
+  }
+  const QString uri = request.results.value(QStringLiteral("uri")).toString();
+  if (uri.isEmpty()) return failure(kNoFile, QStringLiteral("Response 0 ohne uri"));
+  const QString portal_file = QUrl(uri).toLocalFile();
+  if (portal_file.isEmpty()) return failure(kUnreadable, uri);
+  QImageReader reader(portal_file);
+  const QImage picture = reader.read();
+  if (picture.isNull()) {
+    return failure(kUnreadable, portal_file + QStringLiteral(": ") + reader.errorString());
+  }
+  // The portal saved this picture as a new file of its own for our request; the user's
+  // snapshot is the BMP, so no second copy is left behind.
+  QFile::remove(portal_file);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {picture, {}};
+  return {crop_to_screen(picture, screen->virtualGeometry(), screen->geometry()), {}};
+}
+
+}  // namespace
+
+QString portal_wait_text() {
+  return QString::fromUtf8(
+      "Die Arbeitsumgebung hat auf die Bitte um eine Bildschirmaufnahme\n"
+      "noch nicht geantwortet; vielleicht fragt sie erst nach Ihrer Erlaubnis.\n"
+      "\n"
+      "Kommt die Aufnahme noch, wird sie gespeichert.\n"
+      "Mit  Abbrechen  wird nichts gespeichert.");
+}
+
+PortalCapture::PortalCapture(QDBusConnection bus, WaitCursor& cursor, PortalWaitNotice& notice,
+                             std::chrono::milliseconds patience)
+    : bus_(std::move(bus)), cursor_(cursor), notice_(notice), patience_(patience) {}
+
+Capture PortalCapture::grab() {
+  if (!bus_.isConnected()) return failure(kUnreachable, error_detail(bus_.lastError()));
+
+  // The portal names the request object after our bus name and this token; listening on it
+  // before the call means the answer cannot arrive unheard.
+  const QString token = QStringLiteral("kalderino%1").arg(QRandomGenerator::global()->generate());
+  const QString sender = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+  PortalRequest request(bus_);
+  request.listen(kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
+
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kPortalService, kPortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
+      QStringLiteral("Screenshot"));
+  call << QString()
+       << QVariantMap{{QStringLiteral("handle_token"), token},
+                      {QStringLiteral("interactive"), false}};
+  QDBusPendingCallWatcher reply(bus_.asyncCall(call));
+
+  QEventLoop loop;
+  QObject::connect(&reply, &QDBusPendingCallWatcher::finished, &loop, [&] {
+    if (reply.isError()) {
+      loop.quit();
+      return;
+    }
+    // Portals older than handle_token choose their own request path.
+    request.listen(QDBusPendingReply<QDBusObjectPath>(reply).value().path());
+  });
+  QObject::connect(&request, &PortalRequest::done, &loop, &QEventLoop::quit);
+  const auto settled = [&] { return request.answered || (reply.isFinished() && reply.isError()); };
+
+  // Until the notice is up, only events that repaint or answer: a click on the window must not
+  // start a second snapshot.
+  QTimer::singleShot(patience_, &loop, &QEventLoop::quit);
+  if (!settled()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!settled()) {
+    bool gave_up = false;
+    cursor_.normal();
+    notice_.show(portal_wait_text(), [&] {
+      gave_up = true;
+      loop.quit();
+    });
+    if (!gave_up) loop.exec();
+    notice_.close();
+    cursor_.wait();
+    if (gave_up) {
+      request.close();
+      return {QImage(), {}, true};
+    }
+  }
+
+  if (reply.isFinished() && reply.isError()) return call_failure(reply.error());
+  return picture_from(request);
+}
+
+}  // namespace kalderino
+
+#include "portal_capture.moc"
