@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QEvent>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 #include <clocale>
 #include <cstdio>
@@ -18,6 +21,29 @@ bool display_available() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
+
+// Where a test that drives the program from outside, by keyboard, reads what the message
+// dialogs said; only a test sets the variable.
+class DialogTranscript final : public QObject {
+ public:
+  explicit DialogTranscript(const QString& path) : path_(path) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* box = qobject_cast<const QMessageBox*>(watched);
+    if (box && event->type() == QEvent::Show) {
+      QFile file(path_);
+      if (file.open(QIODevice::Append)) {
+        file.write(
+            ("=== " + box->windowTitle() + QLatin1Char('\n') + box->text() + QLatin1Char('\n'))
+                .toUtf8());
+      }
+    }
+    return false;
+  }
+
+ private:
+  QString path_;
+};
 
 }  // namespace
 
@@ -38,6 +64,10 @@ int main(int argc, char** argv) {
   if (qt_german.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qt_german);
+
+  const QString transcript = qEnvironmentVariable("KALDERINO_TEST_DIALOG_TRANSCRIPT");
+  DialogTranscript dialogs(transcript);
+  if (!transcript.isEmpty()) app.installEventFilter(&dialogs);
 
   kalderino::TForm1 form;
   form.show();

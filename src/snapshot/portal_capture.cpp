@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kalderino {
 
@@ -87,24 +90,37 @@ Capture call_failure(const QDBusError& error) {
   return failure(kFailed, detail);
 }
 
-// The Response signal of one request. Only the portal itself may answer: a signal from any
-// other sender on the bus is not heard.
+// The answer to one request. Any client on the bus can send a signal that looks like it; only
+// the one from the portal that took the request counts, and which one that is shows only in its
+// reply to the call (asking the bus for the owner of the portal's name beforehand would race
+// with the bus starting the portal).
 class PortalRequest : public QObject {
   Q_OBJECT
  public:
+  struct Answer {
+    uint code;
+    QVariantMap results;
+  };
+
   explicit PortalRequest(QDBusConnection bus) : bus_(std::move(bus)) {}
   ~PortalRequest() override {
     for (const QString& path : paths_) {
-      bus_.disconnect(kPortalService, path, kRequestInterface, QStringLiteral("Response"), this,
-                      SLOT(take(uint, QVariantMap)));
+      bus_.disconnect(QString(), path, kRequestInterface, QStringLiteral("Response"), this,
+                      SLOT(take(uint, QVariantMap, QDBusMessage)));
     }
   }
 
   void listen(const QString& path) {
     if (paths_.contains(path)) return;
     paths_ << path;
-    bus_.connect(kPortalService, path, kRequestInterface, QStringLiteral("Response"), this,
-                 SLOT(take(uint, QVariantMap)));
+    bus_.connect(QString(), path, kRequestInterface, QStringLiteral("Response"), this,
+                 SLOT(take(uint, QVariantMap, QDBusMessage)));
+  }
+
+  // `portal`: the unique bus name that replied to the call.
+  void answered_by(const QString& portal) {
+    portal_ = portal;
+    settle();
   }
 
   // Withdraws the request, so the desktop ends its part (a dialog, a file) too.
@@ -113,35 +129,39 @@ class PortalRequest : public QObject {
                                              QStringLiteral("Close")));
   }
 
-  bool answered = false;
-  uint code = 2;
-  QVariantMap results;
+  std::optional<Answer> answer;
 
  public slots:
-  void take(uint response, const QVariantMap& response_results) {
-    if (answered) return;
-    answered = true;
-    code = response;
-    results = response_results;
-    emit done();
+  void take(uint code, const QVariantMap& results, const QDBusMessage& message) {
+    heard_.push_back({message.service(), {code, results}});
+    settle();
   }
 
  signals:
   void done();
 
  private:
+  void settle() {
+    if (answer || portal_.isEmpty()) return;
+    for (const auto& [sender, heard] : heard_) {
+      if (sender == portal_) {
+        answer = heard;
+        emit done();
+        return;
+      }
+    }
+  }
+
   QDBusConnection bus_;
   QStringList paths_;
+  QString portal_;
+  std::vector<std::pair<QString, Answer>> heard_;
 };
 
-Capture picture_from(const PortalRequest& request) {
-  if (request.code == 1) {
-    return failure(kRefused, QStringLiteral("Response %1").arg(request.code));
-  }
-  if (request.code != 0) {
-    return failure(kNotTaken, QStringLiteral("Response %1").arg(request.code));
-  }
-  const QString uri = request.results.value(QStringLiteral("uri")).toString();
+Capture picture_from(const PortalRequest::Answer& answer) {
+  if (answer.code == 1) return failure(kRefused, QStringLiteral("Response 1"));
+  if (answer.code != 0) return failure(kNotTaken, QStringLiteral("Response %1").arg(answer.code));
+  const QString uri = answer.results.value(QStringLiteral("uri")).toString();
   if (uri.isEmpty()) return failure(kNoFile, QStringLiteral("Response 0 ohne uri"));
   const QString portal_file = QUrl(uri).toLocalFile();
   if (portal_file.isEmpty()) return failure(kUnreadable, uri);
@@ -199,9 +219,12 @@ Capture PortalCapture::grab() {
     }
     // Portals older than handle_token choose their own request path.
     request.listen(QDBusPendingReply<QDBusObjectPath>(reply).value().path());
+    request.answered_by(reply.reply().service());
   });
   QObject::connect(&request, &PortalRequest::done, &loop, &QEventLoop::quit);
-  const auto settled = [&] { return request.answered || (reply.isFinished() && reply.isError()); };
+  const auto settled = [&] {
+    return request.answer.has_value() || (reply.isFinished() && reply.isError());
+  };
 
   // Until the notice is up, only events that repaint or answer: a click on the window must not
   // start a second snapshot.
@@ -224,7 +247,7 @@ Capture PortalCapture::grab() {
   }
 
   if (reply.isFinished() && reply.isError()) return call_failure(reply.error());
-  return picture_from(request);
+  return picture_from(*request.answer);
 }
 
 }  // namespace kalderino
