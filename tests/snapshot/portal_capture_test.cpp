@@ -274,6 +274,10 @@ TEST_F(PortalCaptureTest, EveryFailureIsAGermanSentenceWithTheDetailAfterItAndWr
        "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat die Anfrage mit einem Fehler "
        "beantwortet.",
        "(org.freedesktop.DBus.Python.KeyError: KeyError: 'uri')"},
+      {"the bus gave up waiting for the portal's reply", Answer::Picture,
+       "org.freedesktop.DBus.Error.NoReply", "Did not receive a reply.",
+       "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat nicht geantwortet.",
+       "(org.freedesktop.DBus.Error.NoReply: Did not receive a reply.)"},
       {"refusal",
        Answer::Refusal,
        {},
