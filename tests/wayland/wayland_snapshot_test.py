@@ -88,6 +88,14 @@ def dialog_records(path):
             for c in chunks]
 
 
+def pictures():
+    """The session user's pictures where a portal may leave one: /tmp (of its own where the
+    kernel allows) and the home folder."""
+    found = glob.glob("/tmp/*.png") + glob.glob(os.path.join(os.environ["HOME"], "**", "*.png"),
+                                                recursive=True)
+    return {p for p in found if os.stat(p).st_uid == os.getuid()}
+
+
 def inside(work):
     run_dir = os.environ["XDG_RUNTIME_DIR"]
     env = dict(os.environ, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
@@ -148,10 +156,10 @@ def inside(work):
              "shift", "-s", "200", "-k", "space"])
         wait_for("the question", lambda: len(dialog_records(transcript)) == 1 and (
             focused_window(env) or {}).get("name") == "Bestätigung", 15)
+        pictures_before = pictures()
         run(["wtype", "-s", "500", "-k", "Return"])
         wait_for("the closing message", lambda: len(dialog_records(transcript)) >= 2, 45)
-        result["left_behind"] = [p for p in glob.glob("/tmp/*.png") + glob.glob(
-            os.path.join(os.environ["HOME"], "**", "*.png"), recursive=True)]
+        result["left_behind"] = sorted(pictures() - pictures_before)
     except (RuntimeError, subprocess.SubprocessError, OSError) as error:
         result["error"] = str(error)
         try:
