@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "app/snapshot_ui.h"
@@ -128,10 +129,53 @@ QButtonGroup* radio_group(QWidget* parent, const char* name, int x, int y, int w
 // which every new caption comes with.
 // The firing-angle scroll bar as a control of its own: Tab reaches it and the arrow keys move it
 // by a degree. Qt's scroll bars take no focus by default and leave Left and Right unhandled.
+// Its look: the platform's near-white thumb on light grey vanishes on a projector, and the
+// platform marks no focus on a scroll bar. A dark thumb on a light groove (about 6 : 1), and a
+// blue frame instead of the grey one while the keys move it; both frames are 2 pixels wide,
+// so the thumb does not shift when the focus comes or goes.
+const char* const kFiringAngleBarStyle = R"(
+QScrollBar {
+  background: #dcdcdc;
+  border: 2px solid #a0a0a0;
+  padding: 0px 20px;
+}
+QScrollBar:focus {
+  border-color: #0050c8;
+}
+QScrollBar::handle {
+  background: #505050;
+  min-width: 20px;
+}
+QScrollBar::sub-line, QScrollBar::add-line {
+  background: #c4c4c4;
+  width: 20px;
+  subcontrol-origin: padding;
+}
+QScrollBar::sub-line:pressed, QScrollBar::add-line:pressed {
+  background: #a8a8a8;
+}
+QScrollBar::sub-line {
+  subcontrol-position: left;
+}
+QScrollBar::add-line {
+  subcontrol-position: right;
+}
+QScrollBar::left-arrow {
+  image: url(:/kalderino/arrow_left.svg);
+}
+QScrollBar::right-arrow {
+  image: url(:/kalderino/arrow_right.svg);
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+  background: none;
+}
+)";
+
 class FiringAngleBar final : public QScrollBar {
  public:
   explicit FiringAngleBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet(QString::fromLatin1(kFiringAngleBarStyle));
   }
 
  protected:
@@ -193,6 +237,16 @@ QImage white_image(int width, int height) {
 QPoint centred_origin(QSize screen) {
   return {(screen.width() - kOuterWidth) / 2,
           (screen.height() - kTaskbarAllowance - kOuterHeight) / 2};
+}
+
+QPoint window_origin(const QRect& screen, const QRect& available) {
+  const QPoint centred = screen.topLeft() + centred_origin(screen.size());
+  // The far limit first, so that an area too small for the window leaves it at the near edge.
+  const auto inside = [](int centre, int first, int length, int size) {
+    return std::max(first, std::min(centre, first + length - size));
+  };
+  return {inside(centred.x(), available.x(), available.width(), kOuterWidth),
+          inside(centred.y(), available.y(), available.height(), kOuterHeight)};
 }
 
 TForm1::TForm1(QWidget* parent)
@@ -319,7 +373,7 @@ void TForm1::create_controls() {
 void TForm1::Form_create() {
   setFixedSize(kClientWidth, kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(centred_origin(screen->size()));
+    move(window_origin(screen->geometry(), screen->availableGeometry()));
   findChild<QFrame*>(QStringLiteral("Pschalter"))->setGeometry(751, 0, 264, 714);
 
   {

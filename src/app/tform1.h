@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -20,6 +21,11 @@ namespace kalderino {
 // Top-left corner of the 1024 x 740 outer window on a screen of this size: centred, with the
 // taskbar's 28 pixels at the bottom left out, by integer division truncating toward zero.
 QPoint centred_origin(QSize screen);
+
+// Where the window goes on a screen whose desktop leaves `available` free: centred as above,
+// but kept inside the free area, and at its left or top edge where the area is narrower or
+// lower than the window, so that the title bar can always be reached.
+QPoint window_origin(const QRect& screen, const QRect& available);
 
 // The one window. Its controls call the handlers of WindowLogic, which draw into the backing
 // image, and the window copies the new texts into its labels; paintEvent only copies the image.

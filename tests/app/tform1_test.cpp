@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -354,12 +356,108 @@ TEST(Form, TheKeyboardReachesTheScrollBar) {
   EXPECT_EQ(w.form.state().position, 180);
 }
 
+// Relative luminance and contrast ratio of two sRGB colours, as accessibility guidelines define
+// them: (lighter + 0.05) / (darker + 0.05).
+double luminance(QRgb c) {
+  const auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Read from the bar's own picture: at 90 degrees the thumb stands in the middle, the groove a
+// quarter from either end; the frame is the two outermost rows and columns all round.
+TEST(Form, ScrollBarThumbStandsOutAndShowsTheFocus) {
+  Window w;
+  auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
+  bar->setValue(90);
+  const auto picture = [&] {
+    return bar->grab().toImage().scaled(bar->size()).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = picture();
+  const int mid = plain.height() / 2;
+  const QRgb groove = plain.pixel(plain.width() / 4, mid);
+  EXPECT_EQ(plain.pixel(3 * plain.width() / 4, mid), groove);
+  const QRgb thumb = plain.pixel(plain.width() / 2, mid);
+  EXPECT_GE(contrast(thumb, groove), 3.0);
+  // The thumb is a block of its own colour some pixels wide, not a line.
+  int thumb_width = 0;
+  for (int x = 0; x < plain.width(); ++x) thumb_width += plain.pixel(x, mid) == thumb;
+  EXPECT_GE(thumb_width, 10);
+
+  const auto frame = [](const QImage& image) {
+    std::vector<QRgb> ring;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y : {0, 1, image.height() - 2, image.height() - 1})
+        ring.push_back(image.pixel(x, y));
+    for (int y = 2; y < image.height() - 2; ++y)
+      for (int x : {0, 1, image.width() - 2, image.width() - 1}) ring.push_back(image.pixel(x, y));
+    return ring;
+  };
+  for (QRgb c : frame(plain)) EXPECT_LT(contrast(c, groove), 3.0) << std::hex << c;
+
+  w.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+  bar->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(bar->hasFocus());
+  const QImage focused = picture();
+  for (QRgb c : frame(focused)) EXPECT_GE(contrast(c, groove), 3.0) << std::hex << c;
+  // The focus changes only the frame: the thumb keeps its place and colour.
+  EXPECT_EQ(focused.pixel(focused.width() / 2, mid), thumb);
+  EXPECT_EQ(focused.pixel(focused.width() / 4, mid), groove);
+
+  bar->clearFocus();
+  EXPECT_EQ(picture(), plain);
+
+  // The arrows at the ends still step by a degree.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 11, bar->height() / 2));
+  EXPECT_EQ(w.form.state().position, 91);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(11, bar->height() / 2));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(11, bar->height() / 2));
+  EXPECT_EQ(w.form.state().position, 89);
+}
+
 TEST(Form, CentringRule) {
   const std::pair<QSize, QPoint> cases[] = {{{1024, 768}, {0, 0}},
                                             {{1280, 1024}, {128, 128}},
                                             {{1920, 1080}, {448, 156}},
                                             {{800, 600}, {-112, -84}}};
   for (const auto& [screen, origin] : cases) EXPECT_EQ(centred_origin(screen), origin);
+}
+
+// The outer window is 1024 x 740; the free area is the screen less the desktop's panels.
+TEST(Form, PlacementKeepsTheTitleBarOnTheScreen) {
+  const struct {
+    QRect screen, available;
+    QPoint origin;
+  } cases[] = {
+      // Too small both ways: the free area's top-left corner, not (-112, -84).
+      {{0, 0, 800, 600}, {0, 0, 800, 572}, {0, 0}},
+      {{0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
+      {{0, 0, 800, 600}, {48, 24, 752, 576}, {48, 24}},  // panels on the left and at the top
+      // Exactly as large: centred, which is the corner.
+      {{0, 0, 1024, 768}, {0, 0, 1024, 740}, {0, 0}},
+      {{0, 0, 1024, 768}, {0, 0, 1024, 768}, {0, 0}},
+      // A panel of 28 at the top: centring would put the title bar under it.
+      {{0, 0, 1024, 768}, {0, 28, 1024, 740}, {0, 28}},
+      // Large enough: centred as ever, (1920 - 1024) / 2 and (1080 - 28 - 740) / 2.
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1052}, {448, 156}},
+      {{0, 0, 1920, 1080}, {0, 32, 1920, 1048}, {448, 156}},
+      {{0, 0, 1280, 1024}, {0, 0, 1280, 996}, {128, 128}},
+      // Wide enough but too low: centred across, at the top edge.
+      {{0, 0, 1280, 720}, {0, 0, 1280, 692}, {128, 0}},
+      // The primary screen right of another one: centred on itself.
+      {{1920, 0, 1920, 1080}, {1920, 0, 1920, 1052}, {2368, 156}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(window_origin(c.screen, c.available), c.origin)
+        << c.available.x() << ", " << c.available.y() << ", " << c.available.width() << " x "
+        << c.available.height();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <utility>
 
 #include "x11_session.h"
 
@@ -67,6 +68,37 @@ TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
   ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end after its button";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
+}
+
+// On a screen smaller than the window the window starts at the screen's top-left corner, so its
+// title bar and left edge can be reached.
+TEST(Smoke, SmallScreenShowsTheWindowFromItsCorner) {
+  X11Session x11(800, 600);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+
+  QProcess program;
+  program.setProcessEnvironment(x11.environment());
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(KALDERINO_BINARY), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+
+  std::optional<ScreenImage> screen;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 20000) {
+    screen = x11.capture();
+    if (screen && screen->at(1, 300) == kGray) break;
+    QThread::msleep(200);
+  }
+  ASSERT_TRUE(screen.has_value());
+  // The grey frame's 3-pixel pen centred on x = 2 and y = 36 of the window, at (0, 0).
+  for (const auto& [x, y] : {std::pair{1, 300}, {3, 300}, {400, 35}, {400, 37}})
+    EXPECT_EQ(screen->at(x, y), kGray) << x << ", " << y;
+  EXPECT_EQ(screen->at(0, 300), 0xFFFFFFu);  // left of the frame, still inside the window
+
+  // Its own button lies beyond the screen's right edge.
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(10000));
 }
 
 }  // namespace
