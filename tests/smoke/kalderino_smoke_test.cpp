@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <optional>
 #include <utility>
 
 #include "x11_session.h"
@@ -26,27 +27,34 @@ bool colour_near(const ScreenImage& img, int x, int y, int radius, std::uint32_t
   return false;
 }
 
-TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
-  X11Session x11(1280, 1024);
-  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
-
-  QProcess program;
+// Starts the program on the session and captures the screen until the window's grey frame
+// shows at (x, y), for at most 20 seconds; the last capture, if any.
+std::optional<ScreenImage> start_until_frame(const X11Session& x11, QProcess& program, int x,
+                                             int y) {
   program.setProcessEnvironment(x11.environment());
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   program.start(QStringLiteral(KALDERINO_BINARY), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-
-  // No window manager runs, so the window stands where the centring rule put it:
-  // ((1280 - 1024) / 2, (1024 - 28 - 740) / 2) = (128, 128).
-  const int left = 128, top = 128;
+  if (!program.waitForStarted(5000)) return std::nullopt;
   std::optional<ScreenImage> screen;
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < 20000) {
     screen = x11.capture();
-    if (screen && screen->at(left + 2, top + 300) == kGray) break;
+    if (screen && screen->at(x, y) == kGray) break;
     QThread::msleep(200);
   }
+  return screen;
+}
+
+TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+
+  // No window manager runs, so the window stands where the centring rule put it:
+  // ((1280 - 1024) / 2, (1024 - 28 - 740) / 2) = (128, 128).
+  const int left = 128, top = 128;
+  QProcess program;
+  const std::optional<ScreenImage> screen = start_until_frame(x11, program, left + 2, top + 300);
   ASSERT_TRUE(screen.has_value());
 
   // The grey frame: a 3-pixel pen centred on x = 2 and on y = 36.
@@ -77,19 +85,7 @@ TEST(Smoke, SmallScreenShowsTheWindowFromItsCorner) {
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
 
   QProcess program;
-  program.setProcessEnvironment(x11.environment());
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(KALDERINO_BINARY), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-
-  std::optional<ScreenImage> screen;
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 20000) {
-    screen = x11.capture();
-    if (screen && screen->at(1, 300) == kGray) break;
-    QThread::msleep(200);
-  }
+  const std::optional<ScreenImage> screen = start_until_frame(x11, program, 1, 300);
   ASSERT_TRUE(screen.has_value());
   // The grey frame's 3-pixel pen centred on x = 2 and y = 36 of the window, at (0, 0).
   for (const auto& [x, y] : {std::pair{1, 300}, {3, 300}, {400, 35}, {400, 37}})
