@@ -7,20 +7,11 @@
 #include <QTranslator>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/display_check.h"
 #include "app/tform1.h"
 
 namespace {
-
-// Qt aborts with a long message when it finds no display; say it in one line instead.
-bool display_available() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0') return true;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 // Where a test that drives the program from outside, by keyboard, reads what the message
 // dialogs said; only a test sets the variable.
@@ -48,9 +39,9 @@ class DialogTranscript final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!display_available()) {
-    std::fputs("kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
-               stderr);
+  // Checked before Qt starts: without a display it aborts with a core dump.
+  if (const auto problem = kalderino::display_problem(kalderino::display_environment())) {
+    std::fputs((*problem + "\n").c_str(), stderr);
     return 1;
   }
   QApplication app(argc, argv);

@@ -97,5 +97,23 @@ TEST(Smoke, SmallScreenShowsTheWindowFromItsCorner) {
   EXPECT_TRUE(program.waitForFinished(10000));
 }
 
+TEST(Smoke, AStaleDisplayEndsWithOneLineAndNoCoreDump) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));  // nothing there
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(KALDERINO_BINARY), {});
+  ASSERT_TRUE(program.waitForFinished(20000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_EQ(
+      QString::fromUtf8(program.readAllStandardError()),
+      QStringLiteral("kalderino: cannot reach the X11 display ':9876'; start it from a "
+                     "desktop session, or set DISPLAY or WAYLAND_DISPLAY to a running one.\n"));
+}
+
 }  // namespace
 }  // namespace kalderino
