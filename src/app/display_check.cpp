@@ -31,7 +31,7 @@ bool x11_reachable(const std::string& display) {
 
 // Where a Wayland client connects: the name in the runtime folder, or an absolute path.
 std::string wayland_path(const DisplayEnvironment& env) {
-  const std::string name = env.wayland_display.empty() ? "wayland-0" : env.wayland_display;
+  std::string name = env.wayland_display.empty() ? "wayland-0" : env.wayland_display;
   if (name.front() == '/') return name;
   if (env.runtime_dir.empty()) return "";
   return env.runtime_dir + "/" + name;
