@@ -21,14 +21,6 @@ std::string variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The full handshake, authorisation included, as the X11 platform does it.
-bool x11_reachable(const std::string& display) {
-  xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-  const bool ok = xcb_connection_has_error(c) == 0;
-  xcb_disconnect(c);
-  return ok;
-}
-
 // Where a Wayland client connects: the name in the runtime folder, or an absolute path.
 std::string wayland_path(const DisplayEnvironment& env) {
   std::string name = env.wayland_display.empty() ? "wayland-0" : env.wayland_display;
@@ -74,30 +66,47 @@ DisplayEnvironment display_environment() {
           variable("WAYLAND_SOCKET"),  variable("XDG_RUNTIME_DIR"), variable("XDG_SESSION_TYPE")};
 }
 
-std::optional<std::string> display_problem(const DisplayEnvironment& env) {
+DisplayCheck::DisplayCheck(const DisplayEnvironment& env) {
   std::vector<std::string> tried;
   for (const std::string& p : platforms(env)) {
     if (p == "xcb") {
-      if (x11_reachable(env.x11_display)) return std::nullopt;
+      if (x11_reachable(env.x11_display)) return;
       if (!env.x11_display.empty()) tried.push_back("the X11 display '" + env.x11_display + "'");
     } else if (p.starts_with("wayland")) {
-      if (wayland_reachable(env)) return std::nullopt;
+      if (wayland_reachable(env)) return;
       const std::string path = wayland_path(env);
       if (!env.wayland_display.empty() || !path.empty())
         tried.push_back("the Wayland display '" + (path.empty() ? env.wayland_display : path) +
                         "'");
     } else {
-      return std::nullopt;  // a platform without a display (offscreen, a frame buffer): Qt's own
+      return;  // a platform without a display (offscreen, a frame buffer): Qt's own
     }
   }
   constexpr std::string_view kWhatToDo = "start it from a desktop session";
-  if (tried.empty())
-    return "kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); " +
-           std::string(kWhatToDo) + ".";
+  if (tried.empty()) {
+    problem_ = "kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); " +
+               std::string(kWhatToDo) + ".";
+    return;
+  }
   std::string names;
   for (const std::string& t : tried) names += (names.empty() ? "" : " nor ") + t;
-  return "kalderino: cannot reach " + names + "; " + std::string(kWhatToDo) +
-         ", or set DISPLAY or WAYLAND_DISPLAY to a running one.";
+  problem_ = "kalderino: cannot reach " + names + "; " + std::string(kWhatToDo) +
+             ", or set DISPLAY or WAYLAND_DISPLAY to a running one.";
+}
+
+DisplayCheck::~DisplayCheck() {
+  if (x11_ != nullptr) xcb_disconnect(x11_);
+}
+
+// The full handshake, authorisation included, as the X11 platform does it.
+bool DisplayCheck::x11_reachable(const std::string& display) {
+  xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+  if (xcb_connection_has_error(c) != 0) {
+    xcb_disconnect(c);
+    return false;
+  }
+  x11_ = c;
+  return true;
 }
 
 }  // namespace kalderino

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+struct xcb_connection_t;
+
 namespace kalderino {
 
 // What decides where the window would appear.
@@ -20,7 +22,25 @@ DisplayEnvironment display_environment();
 
 // Qt aborts with a core dump when none of the platforms it tries reaches its display. This
 // tries the same ones first (the QT_QPA_PLATFORM list, else Wayland in a Wayland session and
-// then X11) and returns one line for the user when none connects.
-std::optional<std::string> display_problem(const DisplayEnvironment& env);
+// then X11) and has one line for the user when none connects.
+//
+// An X connection that answered is held until the check is destroyed: an X server whose last
+// client leaves resets itself, and a connection Qt made in that moment would fail. Destroy the
+// check once the application object has made its own connection.
+class DisplayCheck {
+ public:
+  explicit DisplayCheck(const DisplayEnvironment& env);
+  ~DisplayCheck();
+  DisplayCheck(const DisplayCheck&) = delete;
+  DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+  const std::optional<std::string>& problem() const { return problem_; }
+
+ private:
+  bool x11_reachable(const std::string& display);
+
+  xcb_connection_t* x11_ = nullptr;
+  std::optional<std::string> problem_;
+};
 
 }  // namespace kalderino

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 
 #include "app/display_check.h"
 #include "app/tform1.h"
@@ -40,11 +41,13 @@ class DialogTranscript final : public QObject {
 
 int main(int argc, char** argv) {
   // Checked before Qt starts: without a display it aborts with a core dump.
-  if (const auto problem = kalderino::display_problem(kalderino::display_environment())) {
+  auto display = std::make_unique<kalderino::DisplayCheck>(kalderino::display_environment());
+  if (const auto& problem = display->problem()) {
     std::fputs((*problem + "\n").c_str(), stderr);
     return 1;
   }
   QApplication app(argc, argv);
+  display.reset();
   // QApplication has set the C locale from the environment; numbers are formatted by the
   // program itself and must keep their point.
   std::setlocale(LC_NUMERIC, "C");

@@ -83,7 +83,7 @@ TEST(DisplayCheck, StartsOnlyWhenAPlatformQtTriesConnects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(display_problem(c.env), c.problem);
+    EXPECT_EQ(DisplayCheck(c.env).problem(), c.problem);
   }
 }
 
