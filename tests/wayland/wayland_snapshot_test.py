@@ -146,13 +146,25 @@ def inside(work):
         window = wait_for("the window", lambda: next(
             (w for w in windows(env) if w.get("app_id") == APP_ID and w.get("focused")), None), 20)
         result["window"] = window["rect"]
-        time.sleep(1)  # its first picture
-        run(["grim", "-t", "ppm", os.path.join(work, "screen.ppm")])
+        # The screen as the snapshot must show it: once the window has drawn itself, two
+        # pictures in a row are the same.
+        screen = os.path.join(work, "screen.ppm")
+
+        def screen_settled():
+            run(["grim", "-t", "ppm", screen + ".new"])
+            same = False
+            if os.path.exists(screen):
+                with open(screen, "rb") as old, open(screen + ".new", "rb") as new:
+                    same = old.read() == new.read()
+            os.replace(screen + ".new", screen)
+            return same
+
+        wait_for("a settled screen", screen_settled, 15)
 
         # The snapshot button is the third from the end of the window's focus chain (the firing
         # angle's scroll bar and the quit button come after it).
         # Each wtype is a new keyboard to the window: a pause first lets it take the keyboard.
-        run(["wtype", "-s", "300", "-M", "shift", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-m",
+        run(["wtype", "-s", "500", "-M", "shift", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-m",
              "shift", "-s", "200", "-k", "space"])
         wait_for("the question", lambda: len(dialog_records(transcript)) == 1 and (
             focused_window(env) or {}).get("name") == "Bestätigung", 15)
