@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's scroll-bar step: the page in headless Chromium, the firing-angle scroll bar
+// moved by one degree through 0 ... 180 and round again (function 1, n = 30, every harmonic),
+// each step timed from the input event to the picture's pixels on the canvas. Like the native
+// benchmark, each repetition gives the mean step of a walk through all positions, and the
+// median of the repetitions is the figure; the views' repetitions are interleaved at random.
+// Also the first full drawing after a load (window.kalderinoFirstDrawMs), over fresh loads.
+// Prints lines "browser_step_ms VIEW MEDIAN" and "first_draw_ms MEDIAN MAX".
+// Usage: node scroll_step.js [page.html]   Environment: REPETITIONS (default 10), LOADS (5)
+'use strict';
+
+const b = require('../../tests/web/browser');
+
+const VIEWS = {
+  function_view: 'f=1&alpha=0&n=30&harm=1&view=function&form=cos-sin&scheme=0',
+  spectrum_view: 'f=1&alpha=0&n=30&harm=1&view=spectrum&form=cos-sin&scheme=0',
+  even_odd_view: 'f=1&alpha=0&n=30&harm=1&view=even-odd&form=cos-sin&scheme=0',
+};
+
+// One walk through 0..180 inside the page, so that no round trip to the test driver is timed.
+// A step ends when the page has counted a new frame and the canvas gives back a pixel.
+function walk() {
+  return (async () => {
+    const bar = document.getElementById('SB_alpha');
+    const ctx = document.getElementById('Bild').getContext('2d');
+    const frame = () => Number(document.body.dataset.frame || 0);
+    let total = 0;
+    for (let i = 1; i <= 181; i++) {
+      const before = frame();
+      const t0 = performance.now();
+      bar.value = String(i % 181);
+      bar.dispatchEvent(new Event('input', { bubbles: true }));
+      while (frame() <= before) await new Promise((r) => setTimeout(r, 0));
+      ctx.getImageData(0, 0, 1, 1);
+      total += performance.now() - t0;
+    }
+    return total / 181;
+  })();
+}
+
+function median(values) {
+  const s = [...values].sort((x, y) => x - y);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+async function main() {
+  const file = b.pagePath(process.argv.slice(2));
+  const repetitions = Number(process.env.REPETITIONS || 10);
+  const loads = Number(process.env.LOADS || 5);
+  const browser = await b.launchChromium();
+  try {
+    const firstDraws = [];
+    for (let i = 0; i < loads; i++) {
+      const page = await b.openPage(browser, file);
+      firstDraws.push(await page.evaluate(() => window.kalderinoFirstDrawMs));
+      await page.close();
+    }
+
+    const page = await b.openPage(browser, file, VIEWS.function_view);
+    const times = Object.fromEntries(Object.keys(VIEWS).map((v) => [v, []]));
+    // A first walk of each view warms the page up, as the native benchmark's first iterations do.
+    const order = [...Object.keys(VIEWS)];
+    for (let r = 0; r <= repetitions; r++) {
+      for (let i = order.length - 1; i > 0; i--) {
+        const j = Math.floor(Math.random() * (i + 1));
+        [order[i], order[j]] = [order[j], order[i]];
+      }
+      for (const view of order) {
+        await b.goToFragment(page, VIEWS[view]);
+        const ms = await page.evaluate(walk);
+        if (r > 0) times[view].push(ms);
+      }
+    }
+    for (const [view, t] of Object.entries(times)) console.log(`browser_step_ms ${view} ${median(t).toFixed(3)}`);
+    console.log(`first_draw_ms ${median(firstDraws).toFixed(1)} ${Math.max(...firstDraws).toFixed(1)}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every control of the page pressed as a user would, from a page opened from file://: after
+// each step the fragment, the information line, the caption of Bfkt and the function caption
+// are checked, and the drawing area goes to web_tie_check against the exporter's picture of the
+// state the fragment names. Then links: a fragment opens its state, a bad one the start state.
+// The start picture is also compared with a PNG of the real kalderino-export.
+// Usage: node controls.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
+'use strict';
+
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const b = require('./browser');
+
+const START = 'f=2&alpha=0&n=-1&harm=0&view=function&form=cos-sin&scheme=0';
+
+const failures = [];
+function check(what, actual, expected) {
+  if (actual !== expected) failures.push(`${what}: got ${JSON.stringify(actual)}, want ${JSON.stringify(expected)}`);
+}
+
+function info(f, p) {
+  return f === 1 ? ` STROMFLUSS VON   ${p} ° ...  180°` : ` STROMFLUSS VON   ${p} ° ...  180°  UND VON   ${p + 180}° ...   360°`;
+}
+
+function parse(fragment) {
+  return Object.fromEntries(fragment.split('&').map((kv) => kv.split('=')));
+}
+
+function with_(fragment, changes) {
+  return Object.entries({ ...parse(fragment), ...changes }).map(([k, v]) => `${k}=${v}`).join('&');
+}
+
+// The caption of the function view as the exporter's numbers give its parts.
+function caption(exporter, fragment) {
+  const s = parse(fragment);
+  const n = JSON.parse(execFileSync(exporter, ['numbers', '--function', s.f, '--alpha', s.alpha, '--n', s.n]));
+  const k = Number(s.alpha) === 180 ? ' ,   k  ENTFÄLLT  ,    ' : ` ,   ${n.k_text} ,    `;
+  return `                F${s.f} ( phi ) : ${n.titel}${k}${n.eff_text}`;
+}
+
+// Waits until the page has drawn nothing new for a while (a drag fires many events).
+async function settled(page) {
+  for (;;) {
+    const before = await b.frame(page);
+    await new Promise((r) => setTimeout(r, 300));
+    if ((await b.frame(page)) === before) return;
+  }
+}
+
+async function text(page, id) {
+  return page.$eval(`#${id}`, (e) => e.textContent);
+}
+
+async function main() {
+  const [checker, exporter] = process.argv.slice(2, 4);
+  const file = b.pagePath(process.argv.slice(4));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-controls-'));
+  const child = spawn(checker, [work], { stdio: ['pipe', 'inherit', 'inherit'] });
+  const checked = new Promise((resolve) => child.on('exit', resolve));
+  const sendPixels = async (page, fragment) => {
+    child.stdin.write(fragment + '\n');
+    if (!child.stdin.write(await b.canvasPixels(page))) await new Promise((r) => child.stdin.once('drain', r));
+  };
+
+  const browser = await b.launchChromium();
+  try {
+    const page = await b.openPage(browser, file);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+
+    // The start picture, pixel for pixel as the exporter's PNG.
+    const png = path.join(work, 'start.png');
+    execFileSync(exporter, ['picture', '--view', 'function', '--function', '2', '--alpha', '0', '--output', png]);
+    const native = b.decodePng(fs.readFileSync(png));
+    const start = await b.canvasPixels(page);
+    check('start picture: pixels differing from kalderino-export picture', b.differingPixels(start, b.PICTURE_WIDTH, native.rgba, native.width, native.width, native.height), 0);
+    check('start: L_Info', await text(page, 'L_Info'), info(2, 0));
+    check('start: Bfkt', await text(page, 'Bfkt'), 'Darstellung der periodischen Funktion  F2 ( phi )');
+    check('start: L_Fkt_text', await text(page, 'L_Fkt_text'), caption(exporter, START));
+    check('start: Bende', await text(page, 'Bende'), 'Programm   KALDERINO   beenden');
+
+    const click = (id) => () => page.click(`#${id}`);
+    const key = (k) => async () => {
+      await page.focus('#SB_alpha');
+      await page.keyboard.press(k);
+    };
+    // [what, action, expected fragment, expected Bfkt suffix or null]
+    let state = START;
+    const steps = [
+      ['-->', click('Bfktnr_vor'), () => with_(state, { f: 1 }), 'F1 ( phi )'],
+      ['n + 1', click('Bsummind_plu'), () => with_(state, { n: 0 })],
+      ['n + 1', click('Bsummind_plu'), () => with_(state, { n: 1 })],
+      ['ja', click('Reinzel_0'), () => with_(state, { harm: 1 })],
+      ['arrow right', key('ArrowRight'), () => with_(state, { alpha: 1 })],
+      ['arrow right', key('ArrowRight'), () => with_(state, { alpha: 2 })],
+      ['arrow left', key('ArrowLeft'), () => with_(state, { alpha: 1 })],
+      ['<--', click('Bfktnr_zur'), () => with_(state, { f: 2 }), 'F2 ( t )'],
+      ['<--', click('Bfktnr_zur'), () => with_(state, { f: 1 }), 'F1 ( t )'],
+      ['n - 1', click('Bsummind_min'), () => with_(state, { n: 0 })],
+      ['nein', click('Reinzel_1'), () => with_(state, { harm: 0 })],
+      ['scheme 1', click('Rbunt_1'), () => with_(state, { scheme: 1 })],
+      ['spectrum', click('Bspek'), () => with_(state, { view: 'spectrum', form: 'cos-sin' })],
+      ['| A | , phi', click('Bre_phi'), () => with_(state, { form: 'amplitude-phase' })],
+      ['Re + j Im', click('Bko_re'), () => with_(state, { form: 're-im' })],
+      ['| c | , PHI', click('Bko_phi'), () => with_(state, { form: 'magnitude-phase' })],
+      // The scroll bar redraws the view last chosen, in its form.
+      ['arrow right in the spectrum', key('ArrowRight'), () => with_(state, { alpha: 2 })],
+      // n + 1 draws the function view, and the fragment says so; the next scroll-bar step
+      // brings the spectrum back, since that is still the view last chosen.
+      ['n + 1 in the spectrum', click('Bsummind_plu'), () => with_(state, { n: 1, view: 'function' })],
+      ['arrow right after n + 1', key('ArrowRight'), () => with_(state, { alpha: 3, view: 'spectrum' })],
+      ['cos / sin', click('Bre_cos'), () => with_(state, { form: 'cos-sin' })],
+      ['scheme 2', click('Rbunt_2'), () => with_(state, { scheme: 2, view: 'function' })],
+      ['even/odd', click('Bger_unger'), () => with_(state, { view: 'even-odd' })],
+      ['arrow right in even/odd', key('ArrowRight'), () => with_(state, { alpha: 4 })],
+      ['scheme 0', click('Rbunt_0'), () => with_(state, { scheme: 0, view: 'function' })],
+      ['function view', click('Bfkt'), () => with_(state, { view: 'function' })],
+      ['-->', click('Bfktnr_vor'), () => with_(state, { f: 2 }), 'F2 ( phi )'],
+      ['n - 1', click('Bsummind_min'), () => with_(state, { n: 0 })],
+      ['n - 1', click('Bsummind_min'), () => with_(state, { n: -1 })],
+      ['n - 1 at -1', click('Bsummind_min'), () => with_(state, { n: -1 })],
+      ['end key', key('End'), () => with_(state, { alpha: 180 })],
+      ['arrow right at 180', key('ArrowRight'), null],
+      ['home key', key('Home'), () => with_(state, { alpha: 0 })],
+      ['arrow right', key('ArrowRight'), () => with_(state, { alpha: 1 })],
+      ['arrow right', key('ArrowRight'), () => with_(state, { alpha: 2 })],
+    ];
+    let bfkt = 'F2 ( phi )';
+    for (const [what, action, expected, suffix] of steps) {
+      if (!expected) {
+        // At an end the scroll bar does not move: nothing to redraw, and nothing may break.
+        await action();
+        check(`${what}: fragment`, await b.fragmentOf(page), state);
+        continue;
+      }
+      const want = expected();
+      await b.afterNewFrame(page, action);
+      const shown = await b.fragmentOf(page);
+      check(`${what}: fragment`, shown, want);
+      state = want;
+      const s = parse(state);
+      if (suffix) bfkt = suffix;
+      check(`${what}: L_Info`, await text(page, 'L_Info'), info(Number(s.f), Number(s.alpha)));
+      check(`${what}: Bfkt`, await text(page, 'Bfkt'), `Darstellung der periodischen Funktion  ${bfkt}`);
+      check(`${what}: L_Fkt_text`, await text(page, 'L_Fkt_text'), caption(exporter, state));
+      check(`${what}: SB_alpha`, await page.$eval('#SB_alpha', (e) => Number(e.value)), Number(s.alpha));
+      await sendPixels(page, state);
+    }
+
+    // The mouse wheel over the scroll bar moves it by one degree.
+    await page.hover('#SB_alpha');
+    await b.afterNewFrame(page, () => page.mouse.wheel({ deltaY: 100 }));
+    const wheeled = Number(parse(await b.fragmentOf(page)).alpha);
+    check('wheel: one degree', Math.abs(wheeled - Number(parse(state).alpha)), 1);
+    state = await b.fragmentOf(page);
+    await sendPixels(page, state);
+
+    // Dragging the scroll bar's handle with the mouse.
+    const box = await (await page.$('#SB_alpha')).boundingBox();
+    await page.mouse.move(box.x + 4, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 5 });
+    await page.mouse.up();
+    await settled(page);
+    const dragged = Number(parse(await b.fragmentOf(page)).alpha);
+    if (!(dragged > 45 && dragged < 135)) failures.push(`drag to the middle of the scroll bar: alpha ${dragged}`);
+    state = await b.fragmentOf(page);
+    await sendPixels(page, state);
+
+    // The snapshot: an uncompressed 24-bit bitmap of the drawing area, the canvas's pixels.
+    await page.click('#Bhardcopy');
+    const bmpFile = path.join(work, 'KALDERINO01.BMP');
+    for (let i = 0; i < 100 && !fs.existsSync(bmpFile); i++) await new Promise((r) => setTimeout(r, 100));
+    const bmp = fs.existsSync(bmpFile) ? fs.readFileSync(bmpFile) : Buffer.alloc(0);
+    const pixelBytes = ((b.PICTURE_WIDTH * 3 + 3) & ~3) * b.PICTURE_HEIGHT;
+    if (bmp.length < 54 + pixelBytes) {
+      failures.push(`Bhardcopy: KALDERINO01.BMP missing or too short (${bmp.length} bytes)`);
+    } else {
+      check('BMP signature', bmp.toString('latin1', 0, 2), 'BM');
+      check('BMP width', bmp.readInt32LE(18), b.PICTURE_WIDTH);
+      check('BMP height (bottom-up)', bmp.readInt32LE(22), b.PICTURE_HEIGHT);
+      check('BMP bits per pixel', bmp.readUInt16LE(28), 24);
+      check('BMP compression', bmp.readUInt32LE(30), 0);
+      const canvas = await b.canvasPixels(page);
+      const offset = bmp.readUInt32LE(10);
+      const stride = (b.PICTURE_WIDTH * 3 + 3) & ~3;
+      const rgba = Buffer.alloc(canvas.length);
+      for (let y = 0; y < b.PICTURE_HEIGHT; y++) {
+        for (let x = 0; x < b.PICTURE_WIDTH; x++) {
+          const s = offset + (b.PICTURE_HEIGHT - 1 - y) * stride + 3 * x;
+          const d = 4 * (y * b.PICTURE_WIDTH + x);
+          rgba[d] = bmp[s + 2];
+          rgba[d + 1] = bmp[s + 1];
+          rgba[d + 2] = bmp[s];
+        }
+      }
+      check('BMP pixels differing from the canvas', b.differingPixels(rgba, b.PICTURE_WIDTH, canvas, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
+    }
+    await page.click('#Bhardcopy_png');
+    let pngName;
+    for (let i = 0; i < 100 && !pngName; i++) {
+      pngName = fs.readdirSync(work).find((f) => /^KALDERINO01.*\.png$/i.test(f) && !f.endsWith('.crdownload'));
+      if (!pngName) await new Promise((r) => setTimeout(r, 100));
+    }
+    if (!pngName) {
+      failures.push('Bhardcopy_png: no PNG downloaded');
+    } else {
+      const shot = b.decodePng(fs.readFileSync(path.join(work, pngName)));
+      check('PNG size', `${shot.width}x${shot.height}`, `${b.PICTURE_WIDTH}x${b.PICTURE_HEIGHT}`);
+      check('PNG pixels differing from the canvas', b.differingPixels(shot.rgba, shot.width, await b.canvasPixels(page), b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
+    }
+    check('snapshot: the state stays', await b.fragmentOf(page), state);
+
+    // Bende: the browser does not let a page close itself; the page must stay usable.
+    await page.click('#Bende');
+    await b.afterNewFrame(page, click('Bsummind_plu'));
+    state = with_(state, { n: Number(parse(state).n) + 1, view: 'function' });
+    check('after Bende: fragment', await b.fragmentOf(page), state);
+
+    // Links: a fragment opens its state, also when it comes while the page is open, with the
+    // keys in another order and some left out (they take their start values).
+    const linked = 'f=1&alpha=77&n=12&harm=1&view=spectrum&form=magnitude-phase&scheme=1';
+    const opened = await b.openPage(browser, file, linked);
+    check('opened link: fragment', await b.fragmentOf(opened), linked);
+    check('opened link: L_Info', await text(opened, 'L_Info'), info(1, 77));
+    await sendPixels(opened, linked);
+    await b.afterNewFrame(opened, () => opened.evaluate(() => { location.hash = 'scheme=2&alpha=33&view=even-odd'; }));
+    const partial = 'f=2&alpha=33&n=-1&harm=0&view=even-odd&form=cos-sin&scheme=2';
+    const shownPartial = await b.fragmentOf(opened);
+    check('partial link: fragment', shownPartial === 'scheme=2&alpha=33&view=even-odd' ? partial : shownPartial, partial);
+    await sendPixels(opened, partial);
+
+    // Bad fragments open the start state, and the page goes on working.
+    for (const bad of ['f=3', 'alpha=181', 'n=31', 'n=-2', 'harm=2', 'view=table', 'form=polar', 'scheme=3',
+      'colour=1', 'alpha=90x', 'alpha=', '%E0%A4%A', 'n', 'f=1.5']) {
+      const p = await b.openPage(browser, file, 'f=1&alpha=50&n=3&' + bad);
+      check(`bad link #...&${bad}: fragment`, [START, ''].includes(await b.fragmentOf(p)) ? 'start' : await b.fragmentOf(p), 'start');
+      check(`bad link #...&${bad}: L_Info`, await text(p, 'L_Info'), info(2, 0));
+      const pixels = await b.canvasPixels(p);
+      check(`bad link #...&${bad}: pixels differing from the start picture`, b.differingPixels(pixels, b.PICTURE_WIDTH, start, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
+      await b.afterNewFrame(p, () => p.click('#Bsummind_plu'));
+      check(`bad link #...&${bad}: n + 1 afterwards`, await b.fragmentOf(p), with_(START, { n: 0 }));
+      const errors = p.messages.filter((m) => m.startsWith('error'));
+      if (errors.length) failures.push(`bad link #...&${bad}: ${errors.join('; ')}`);
+      await p.close();
+    }
+    // A bad fragment arriving while the page is open.
+    await b.afterNewFrame(opened, () => opened.evaluate(() => { location.hash = 'f=1&alpha=500'; }));
+    check('bad hash change: L_Info', await text(opened, 'L_Info'), info(2, 0));
+    check('bad hash change: state', [START, ''].includes(await b.fragmentOf(opened)), true);
+
+    // German browsers show the phase column with a decimal comma, as the desktop under German
+    // settings does.
+    const de = await b.launchChromium({ lang: 'de-DE' });
+    try {
+      const phases = 'f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0';
+      const p = await b.openPage(de, file, phases);
+      child.stdin.write(phases + '&sep=,\n');
+      child.stdin.write(await b.canvasPixels(p));
+    } finally {
+      await de.close();
+    }
+
+    for (const p of [page, opened]) {
+      const errors = p.messages.filter((m) => m.startsWith('error'));
+      if (errors.length) failures.push('page errors: ' + errors.join('; '));
+    }
+  } finally {
+    child.stdin.end();
+    await browser.close();
+  }
+  const code = await checked;
+  if (code !== 0) failures.push('the drawing area differs from the exporter beyond the tie classes (above)');
+  for (const f of failures) console.log('FAIL: ' + f);
+  if (failures.length === 0) {
+    fs.rmSync(work, { recursive: true, force: true });
+    console.log('all controls behave');
+  } else {
+    console.log(`downloads and pictures: ${work}`);
+  }
+  process.exit(failures.length ? 1 : 0);
+}
+
+main().catch((e) => {
+  for (const f of failures) console.log('FAIL: ' + f);
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in Debian's Firefox: opened from file:// at a fragment, headless, screenshotted by
+// Firefox itself; the drawing area must be the exporter's picture of that setting (up to the
+// tie classes, which web_tie_check sorts out).
+// Usage: node firefox_smoke.js WEB_TIE_CHECK [page.html]
+'use strict';
+
+const { spawnSync, spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const b = require('./browser');
+
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
+
+async function main() {
+  const checker = process.argv[2];
+  const file = b.pagePath(process.argv.slice(3));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-firefox-'));
+  const shot = path.join(work, 'shot.png');
+  const profile = path.join(work, 'profile');
+  fs.mkdirSync(profile);
+  const run = spawnSync(FIREFOX, ['--headless', '--no-remote', '--profile', profile, '--window-size=1016,714',
+    '--screenshot', shot, b.pageUrl(file, FRAGMENT)], { encoding: 'utf8', timeout: 120000, env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
+  if (!fs.existsSync(shot)) {
+    console.log(`FAIL: Firefox left no screenshot (status ${run.status}):\n${run.stderr}`);
+    process.exit(1);
+  }
+  const png = b.decodePng(fs.readFileSync(shot));
+  console.log(`Firefox screenshot ${png.width} x ${png.height}`);
+  if (png.width < b.PICTURE_WIDTH || png.height < b.PICTURE_HEIGHT) {
+    console.log('FAIL: the screenshot is smaller than the drawing area');
+    process.exit(1);
+  }
+  const area = Buffer.alloc(b.PICTURE_WIDTH * b.PICTURE_HEIGHT * 4);
+  for (let y = 0; y < b.PICTURE_HEIGHT; y++)
+    png.rgba.copy(area, y * b.PICTURE_WIDTH * 4, y * png.width * 4, (y * png.width + b.PICTURE_WIDTH) * 4);
+
+  const child = spawn(checker, [work], { stdio: ['pipe', 'inherit', 'inherit'] });
+  const code = await new Promise((resolve) => {
+    child.on('exit', resolve);
+    child.stdin.write(FRAGMENT + '\n');
+    child.stdin.end(area);
+  });
+  if (code === 0) fs.rmSync(work, { recursive: true, force: true });
+  else console.log(`FAIL: Firefox's picture differs from the exporter's; screenshot in ${work}`);
+  process.exit(code === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's drawing area against the exporter's picture over both functions, every firing
+// angle and a spread of n, harmonics, views, forms and schemes. The page goes to each setting
+// through its fragment; web_tie_check draws the exporter's picture of the same setting, sorts
+// every differing pixel into a tie class and fails on any it cannot explain.
+// Usage: node pixel_compare.js WEB_TIE_CHECK [page.html]
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const b = require('./browser');
+
+const FORMS = ['cos-sin', 'amplitude-phase', 're-im', 'magnitude-phase'];
+// n where something changes: none, the mean alone, the fundamental, small and full sums.
+const NS = [-1, 0, 1, 2, 3, 5, 8, 13, 20, 29, 30];
+
+function fragment(f, alpha, n, harm, view, form, scheme) {
+  return `f=${f}&alpha=${alpha}&n=${n}&harm=${harm}&view=${view}&form=${form}&scheme=${scheme}`;
+}
+
+// Per function and firing angle: the function view, the spectrum in a phase form (where the
+// tie of +-180 degrees shows), the spectrum in a form of cosine/sine or real/imaginary parts,
+// and every third angle the even/odd view. n, harmonics and scheme walk along with the angle
+// so that each value meets many angles.
+function settings() {
+  const out = [];
+  for (const f of [1, 2]) {
+    for (let alpha = 0; alpha <= 180; alpha++) {
+      const k = alpha + 7 * f;
+      out.push(fragment(f, alpha, NS[k % NS.length], (k >> 1) % 2, 'function', FORMS[k % 4], k % 3));
+      out.push(fragment(f, alpha, NS[(k + 5) % NS.length], k % 2, 'spectrum', FORMS[1 + 2 * (k % 2)], (k + 1) % 3));
+      out.push(fragment(f, alpha, 30, 1, 'spectrum', FORMS[2 * ((k >> 1) % 2)], (k + 2) % 3));
+      if (alpha % 3 === f % 3) out.push(fragment(f, alpha, NS[(k + 3) % NS.length], 0, 'even-odd', FORMS[k % 4], k % 3));
+    }
+  }
+  return out;
+}
+
+async function main() {
+  const checker = process.argv[2];
+  const file = b.pagePath(process.argv.slice(3));
+  const artifacts = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-pixels-'));
+  const child = spawn(checker, [artifacts], { stdio: ['pipe', 'inherit', 'inherit'] });
+  const done = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+
+  const browser = await b.launchChromium();
+  let failed = false;
+  try {
+    const list = settings();
+    const page = await b.openPage(browser, file, list[0]);
+    const started = Date.now();
+    for (const s of list) {
+      await b.goToFragment(page, s);
+      const shown = await b.fragmentOf(page);
+      if (shown !== s) {
+        console.log(`FAIL: the page went to #${shown} for #${s}`);
+        failed = true;
+      }
+      const pixels = await b.canvasPixels(page);
+      child.stdin.write(s + '\n');
+      if (!child.stdin.write(pixels)) await new Promise((r) => child.stdin.once('drain', r));
+    }
+    const errors = page.messages.filter((m) => m.startsWith('error'));
+    if (errors.length) {
+      console.log('FAIL: the page reported errors:\n' + errors.join('\n'));
+      failed = true;
+    }
+    console.log(`${list.length} settings shown in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  } finally {
+    child.stdin.end();
+    await browser.close();
+  }
+  const code = await done;
+  if (code === 0 && !failed) fs.rmSync(artifacts, { recursive: true, force: true });
+  else console.log(`pictures of the unexplained differences: ${artifacts}`);
+  process.exit(code === 0 && !failed ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,473 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Compares the page's drawing area with the exporter's picture of the same settings and sorts
+// every differing pixel into one of the classes that two numeric types may legitimately
+// produce, or reports it as unexplained.
+//
+// Input on stdin, repeated: a fragment line as the page keeps it in its address
+// ("f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0"), then the page's pixels
+// x 0..750, y 0..713 as RGBA bytes (getImageData). Output: one line per picture that differs,
+// a summary of the counts per class; exit status 1 when any pixel is unexplained.
+//
+// The classes:
+// (a) phase sign: a phase printed as 180.000 on one side and -180.000 on the other (with its
+//     stem to the top or the bottom of the phase panel), allowed only where the coefficient's
+//     other part is zero: that part is then rounding noise whose sign picks the side.
+// (b) half row: a pixel row (or the end of a line) one off where the exact row is a half. A
+//     row is recognised as a half by moving every value the views read by a relative 1e-12 in
+//     random directions: the rows that follow such a move lie within about 1e-9 of a half,
+//     while the two numeric types differ by less than 1e-12. The pixel must then show what one
+//     of these moved drawings shows.
+// (c) sample column: the same for the firing angle and the sample step, which decide columns
+//     and where the waveform jumps; reported on its own and counted as unexplained, since
+//     nothing tells that such a column is exactly a tie.
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/export_numbers.h"
+#include "export/export_picture.h"
+#include "model/fourier.h"
+#include "render/caption_strip.h"
+#include "render/painter_canvas.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/palette.h"
+#include "views/spectrum_view.h"
+
+namespace {
+
+using namespace kalderino;
+
+constexpr int kWidth = kPictureWidth;
+constexpr int kHeight = kPictureHeight;
+constexpr int kClientWidth = 1016;
+constexpr int kVariants = 24;
+// A coefficient part this small is rounding noise around a mathematical zero: the parts that
+// are not zero are above 1e-9 at every whole degree, the noise below 1e-17.
+constexpr Real kZeroPart = 1e-15L;
+constexpr Real kNudge = 1e-12L;
+
+using Rgb = std::vector<std::uint32_t>;  // 0xRRGGBB per pixel, row by row
+
+// Where the function view draws while another view is shown: only its caption is wanted.
+class NullCanvas final : public Canvas {
+ public:
+  void Refresh() override {}
+  void Rectangle(int, int, int, int) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void TextOut(int, int, std::string_view) override {}
+};
+
+struct Setting {
+  PictureRequest request;
+  std::string fragment;
+  std::string separator;  // of the phase column, as the page's language has it
+};
+
+bool parse_fragment(const std::string& fragment, Setting& out) {
+  std::map<std::string, std::string> kv;
+  std::stringstream ss(fragment);
+  std::string item;
+  while (std::getline(ss, item, '&')) {
+    const auto eq = item.find('=');
+    if (eq == std::string::npos) return false;
+    kv[item.substr(0, eq)] = item.substr(eq + 1);
+  }
+  PictureRequest r;
+  try {
+    r.function = std::stoi(kv.at("f"));
+    r.alpha_deg = std::stoi(kv.at("alpha"));
+    r.n = std::stoi(kv.at("n"));
+    r.harmonics = kv.at("harm") == "1";
+    r.scheme = std::stoi(kv.at("scheme"));
+    const std::string view = kv.at("view");
+    r.view = view == "spectrum"   ? View::spectrum
+             : view == "even-odd" ? View::even_odd
+                                  : View::function;
+    const std::string form = kv.at("form");
+    r.form_reell = form == "cos-sin" || form == "amplitude-phase";
+    r.form_cos = form == "cos-sin" || form == "re-im";
+  } catch (const std::exception&) {
+    return false;
+  }
+  const auto sep = kv.find("sep");
+  out = {r, fragment, sep == kv.end() ? "." : sep->second};
+  return true;
+}
+
+Rgb to_rgb(const QImage& image) {
+  Rgb out(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < kWidth; ++x) out[y * kWidth + x] = line[x] & 0xFFFFFFu;
+  }
+  return out;
+}
+
+// The exporter's own picture, drawn as kalderino-export picture draws its PNG.
+Rgb exporter_picture(const PictureRequest& r, const std::string& separator) {
+  QImage image(kClientWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    PainterCanvas canvas(image);
+    draw_picture(canvas, r, separator);
+  }
+  return to_rgb(image);
+}
+
+// The exporter's drawing with the model changed between preparation and drawing.
+Rgb changed_picture(const PictureRequest& r, const std::string& separator,
+                    const std::function<void(ProgramState&, FourierModel&)>& change) {
+  QImage image(kClientWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    PainterCanvas c(image);
+    ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
+    Palette palette;
+    apply_scheme(r.scheme, s, palette, c);
+    c.Pen.Color = palette.farbe_vg;
+    FourierModel m;
+    fkt_berechnen(m, s, s.fktnr);
+    change(s, m);
+    std::string caption;
+    if (r.view == View::function) {
+      caption = funktion_zeichnen(c, s, m, palette, s.fktnr);
+    } else {
+      NullCanvas nowhere;
+      caption = funktion_zeichnen(nowhere, s, m, palette, s.fktnr);
+      if (r.view == View::spectrum) {
+        set_form(s, r.form_cos, r.form_reell);
+        spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, separator);
+      } else {
+        ger_unger_zeichnen(c, s, palette, s.fktnr);
+      }
+    }
+    draw_caption_strip(c, caption);
+  }
+  return to_rgb(image);
+}
+
+// (a): the phases near +-180 degrees whose other part is noise; each can be put on the other side.
+std::vector<int> noise_phases(const FourierModel& m) {
+  std::vector<int> out;
+  for (int n = 0; n <= kMaxHarmonic; ++n)
+    if ((std::fabs(m.phi_n[n]) > 179.9995L && std::fabs(m.a_n[n]) < kZeroPart) ||
+        (std::fabs(m.c_phi_n[n]) > 179.9995L && std::fabs(m.c_im_n[n]) < kZeroPart))
+      out.push_back(n);
+  return out;
+}
+
+void flip_noise_phase(FourierModel& m, int n) {
+  if (std::fabs(m.phi_n[n]) > 179.9995L && std::fabs(m.a_n[n]) < kZeroPart)
+    m.phi_n[n] = -m.phi_n[n];
+  if (std::fabs(m.c_phi_n[n]) > 179.9995L && std::fabs(m.c_im_n[n]) < kZeroPart)
+    m.c_phi_n[n] = -m.c_phi_n[n];
+}
+
+template <class Array>
+void nudge(Array& values, Real scale, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> d(-1.0, 1.0);
+  for (Real& v : values) v += kNudge * scale * static_cast<Real>(d(random));
+}
+
+template <class Array>
+Real largest(const Array& values) {
+  Real m = 0.0L;
+  for (Real v : values) m = std::max(m, std::fabs(v));
+  return m == 0.0L ? 1.0L : m;
+}
+
+// (b): every value that the views turn into rows, moved a little.
+void nudge_rows(FourierModel& m, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> d(-1.0, 1.0);
+  // Whole extremes are compared with the tick values and stay as they are in both builds.
+  const Real range = m.ps_max - m.ps_min;
+  if (m.ps_min != std::nearbyint(m.ps_min))
+    m.ps_min += kNudge * range * static_cast<Real>(d(random));
+  if (m.ps_max != std::nearbyint(m.ps_max))
+    m.ps_max += kNudge * range * static_cast<Real>(d(random));
+  m.f_eff += kNudge * static_cast<Real>(d(random));
+  nudge(m.psum, largest(m.psum), random);
+  for (Samples& row : m.einzelkurven) nudge(row, largest(row), random);
+  for (Coefficients* c : {&m.a_n, &m.b_n, &m.A_n, &m.c_re_n, &m.c_im_n, &m.c_abs_n})
+    nudge(*c, largest(*c), random);
+  // Phases by their own size: a phase of 0 stays 0 (the table writes "0.00" below 1e-10) and
+  // one of +-180 on its side; only rows may move.
+  for (Coefficients* c : {&m.phi_n, &m.c_phi_n})
+    for (Real& v : *c) v += kNudge * v * static_cast<Real>(d(random));
+}
+
+// (c): the firing angle and the sample step, which decide columns and the waveform's jumps.
+void nudge_columns(ProgramState& s, FourierModel& m, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> d(-1.0, 1.0);
+  s.alpha += kNudge * static_cast<Real>(d(random));
+  m.dphi += kNudge * m.dphi * static_cast<Real>(d(random));
+}
+
+struct Counts {
+  long pictures = 0, identical = 0;
+  long a_pictures = 0, a_pixels = 0, a_phases = 0;
+  long b_pictures = 0, b_pixels = 0;
+  long c_pictures = 0, c_pixels = 0;
+  long bad_pictures = 0, bad_pixels = 0;
+};
+
+struct Box {
+  int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+  void add(int x, int y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  std::string text() const {
+    return std::to_string(x0) + "," + std::to_string(y0) + " .. " + std::to_string(x1) + "," +
+           std::to_string(y1);
+  }
+};
+
+void save_png(const Rgb& pixels, const std::string& path) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, 0xFF000000u | pixels[y * kWidth + x]);
+  image.save(QString::fromStdString(path));
+}
+
+struct Verdict {
+  long differing = 0, a = 0, b = 0, c = 0, bad = 0;
+  int phases = 0;  // phase texts of class (a) that the page shows on the other side
+  Box bad_box;
+};
+
+Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& page,
+                 const Rgb& native) {
+  Verdict v;
+  std::vector<int> differing;
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    if (page[i] != native[i]) differing.push_back(i);
+  v.differing = static_cast<long>(differing.size());
+  if (differing.empty()) return v;
+
+  // The replica of the exporter's drawing must itself give the exporter's pixels, or the
+  // variants below would explain differences of their own.
+  if (changed_picture(r, sep, [](ProgramState&, FourierModel&) {}) != native) {
+    std::cout << "BROKEN: the replica of the exporter's drawing differs from it\n";
+    std::exit(2);
+  }
+
+  std::vector<int> phase_index;
+  {
+    ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
+    FourierModel m;
+    fkt_berechnen(m, s, s.fktnr);
+    phase_index = noise_phases(m);
+  }
+  std::vector<Rgb> phases, rows, columns;
+  for (int n : phase_index)
+    phases.push_back(
+        changed_picture(r, sep, [n](ProgramState&, FourierModel& m) { flip_noise_phase(m, n); }));
+  std::mt19937_64 random(0x6b616c64u);
+  for (int i = 0; i < kVariants; ++i) {
+    rows.push_back(
+        changed_picture(r, sep, [&](ProgramState&, FourierModel& m) { nudge_rows(m, random); }));
+    columns.push_back(changed_picture(r, sep, [&](ProgramState& s, FourierModel& m) {
+      nudge_columns(s, m, random);
+      nudge_rows(m, random);
+    }));
+  }
+  const auto explains = [&](const Rgb& variant, int i) {
+    return variant[i] != native[i] && variant[i] == page[i];
+  };
+  const auto any_explains = [&](const std::vector<Rgb>& variants, int i) {
+    for (const Rgb& variant : variants)
+      if (explains(variant, i)) return true;
+    return false;
+  };
+
+  std::vector<bool> phase_seen(phases.size(), false);
+  for (int i : differing) {
+    bool phase = false;
+    for (std::size_t k = 0; k < phases.size(); ++k)
+      if (explains(phases[k], i)) phase = phase_seen[k] = true;
+    if (phase)
+      ++v.a;
+    else if (any_explains(rows, i))
+      ++v.b;
+    else if (any_explains(columns, i))
+      ++v.c;
+    else {
+      ++v.bad;
+      v.bad_box.add(i % kWidth, i / kWidth);
+    }
+  }
+  // A coefficient of the complex form shows at n and -n.
+  for (std::size_t k = 0; k < phases.size(); ++k)
+    if (phase_seen[k]) v.phases += r.form_reell || phase_index[k] == 0 ? 1 : 2;
+  return v;
+}
+
+void report(const Setting& setting, const Rgb& page, Counts& counts, const char* artifacts) {
+  ++counts.pictures;
+  const Rgb native = exporter_picture(setting.request, setting.separator);
+  const Verdict v = classify(setting.request, setting.separator, page, native);
+  if (v.differing == 0) {
+    ++counts.identical;
+    return;
+  }
+  std::cout << setting.fragment << ": " << v.differing << " pixels differ:";
+  if (v.a) {
+    std::cout << " (a) " << v.a << " in " << v.phases << " phase(s)";
+    ++counts.a_pictures;
+    counts.a_pixels += v.a;
+    counts.a_phases += v.phases;
+  }
+  if (v.b) {
+    std::cout << " (b) " << v.b;
+    ++counts.b_pictures;
+    counts.b_pixels += v.b;
+  }
+  if (v.c) {
+    std::cout << " (c) " << v.c;
+    ++counts.c_pictures;
+    counts.c_pixels += v.c;
+  }
+  if (v.bad) {
+    std::cout << " UNEXPLAINED " << v.bad << " in " << v.bad_box.text();
+    ++counts.bad_pictures;
+    counts.bad_pixels += v.bad;
+    if (artifacts) {
+      std::string name = setting.fragment;
+      for (char& ch : name)
+        if (ch == '&' || ch == '=') ch = '_';
+      save_png(page, std::string(artifacts) + "/" + name + ".page.png");
+      save_png(native, std::string(artifacts) + "/" + name + ".native.png");
+    }
+  }
+  std::cout << "\n" << std::flush;
+}
+
+// The classifier on pictures whose differences are known: each class must be recognised and
+// nothing else let through.
+int self_test() {
+  struct Case {
+    const char* what;
+    std::string fragment;
+    std::function<Rgb(const PictureRequest&)> page;
+    bool a, b, bad;  // which classes must appear (with unexplained pixels, (b) may or may not)
+  };
+  const auto changed = [](auto change) {
+    return [change](const PictureRequest& r) { return changed_picture(r, ".", change); };
+  };
+  std::mt19937_64 random(4711);
+  const std::vector<Case> cases{
+      {"the exporter's own picture", "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
+       [](const PictureRequest& r) { return exporter_picture(r, "."); }, false, false, false},
+      // At 0 degrees b[n] of the unipolar waveform is zero for n >= 2, so the complex phases of
+      // the even n sit at +-180 by the sign of rounding noise.
+      {"a noise phase on the other side",
+       "f=1&alpha=0&n=30&harm=0&view=spectrum&form=magnitude-phase&scheme=1",
+       changed([](ProgramState&, FourierModel& m) { flip_noise_phase(m, 2); }), true, false, false},
+      // Here the phase's other part is a[3], far from zero: its sign is no tie.
+      {"a true phase on the other side",
+       "f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0",
+       changed([](ProgramState&, FourierModel& m) { m.phi_n[3] = -m.phi_n[3]; }), false, false,
+       true},
+      // The bipolar partial sum is as far below zero as above, so its zero line lies on a half.
+      {"rows of halves the other way",
+       "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
+       changed([&](ProgramState&, FourierModel& m) { nudge_rows(m, random); }), false, true, false},
+      {"a row off where it is no half",
+       "f=1&alpha=40&n=5&harm=0&view=function&form=cos-sin&scheme=0",
+       changed([](ProgramState&, FourierModel& m) {
+         m.f_eff += 0.5L / 571.0L * (m.ps_max - m.ps_min);
+       }),
+       false, false, true},
+      {"the next firing angle", "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
+       [](const PictureRequest& r) {
+         PictureRequest next = r;
+         next.alpha_deg += 1;
+         return exporter_picture(next, ".");
+       },
+       false, false, true},
+      {"one pixel", "f=1&alpha=40&n=5&harm=0&view=even-odd&form=cos-sin&scheme=0",
+       [](const PictureRequest& r) {
+         Rgb p = exporter_picture(r, ".");
+         p[300 * kWidth + 400] ^= 0x010101u;
+         return p;
+       },
+       false, false, true},
+  };
+  int failures = 0;
+  for (const Case& c : cases) {
+    Setting setting;
+    parse_fragment(c.fragment, setting);
+    const Rgb native = exporter_picture(setting.request, ".");
+    const Verdict v = classify(setting.request, ".", c.page(setting.request), native);
+    const bool ok = (v.a > 0) == c.a && (v.bad > 0) == c.bad && (c.bad || (v.b > 0) == c.b) &&
+                    (c.bad || v.c == 0);
+    std::cout << (ok ? "ok   " : "FAIL ") << c.what << ": " << v.differing << " differ, (a) " << v.a
+              << " in " << v.phases << " phase(s), (b) " << v.b << ", (c) " << v.c
+              << ", unexplained " << v.bad << "\n";
+    failures += ok ? 0 : 1;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QGuiApplication app(qt_argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  if (argc > 1 && std::string(argv[1]) == "--self-test") return self_test();
+  const char* artifacts = argc > 1 ? argv[1] : nullptr;
+
+  Counts counts;
+  std::string fragment;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  while (std::getline(std::cin, fragment)) {
+    Setting setting;
+    if (!parse_fragment(fragment, setting)) {
+      std::cout << "BROKEN input: cannot read the settings '" << fragment << "'\n";
+      return 2;
+    }
+    if (!std::cin.read(reinterpret_cast<char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()))) {
+      std::cout << "BROKEN input: the pixels of '" << fragment << "' are cut short\n";
+      return 2;
+    }
+    Rgb page(static_cast<std::size_t>(kWidth) * kHeight);
+    for (std::size_t i = 0; i < page.size(); ++i)
+      page[i] = (std::uint32_t{bytes[4 * i]} << 16) | (std::uint32_t{bytes[4 * i + 1]} << 8) |
+                bytes[4 * i + 2];
+    report(setting, page, counts, artifacts);
+  }
+
+  std::cout << "pictures compared: " << counts.pictures << ", identical: " << counts.identical
+            << "\n"
+            << "(a) phase +-180 where the other part is zero: " << counts.a_phases
+            << " phase texts and stems, " << counts.a_pixels << " pixels in " << counts.a_pictures
+            << " pictures\n"
+            << "(b) row one off where the exact row is a half: " << counts.b_pixels << " pixels in "
+            << counts.b_pictures << " pictures\n"
+            << "(c) column or jump one sample off at the firing angle: " << counts.c_pixels
+            << " pixels in " << counts.c_pictures << " pictures\n"
+            << "unexplained: " << counts.bad_pixels << " pixels in " << counts.bad_pictures
+            << " pictures\n";
+  return counts.bad_pixels + counts.c_pixels == 0 && counts.pictures > 0 ? 0 : 1;
+}
