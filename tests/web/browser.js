@@ -78,29 +78,46 @@ async function frame(page) {
 async function afterNewFrame(page, action) {
   const before = await frame(page);
   await action();
-  await page.waitForFunction((n) => Number(document.body.dataset.frame || 0) > n, { timeout: 10000 }, before);
+  await page.waitForFunction((n) => Number(document.body.dataset.frame || 0) > n, { timeout: 10000, polling: 'mutation' }, before);
 }
 
-// Goes to a state through the address's fragment, as a link or the back button would.
+// Goes to a state through the address's fragment, as a link or the back button would, and
+// waits inside the page for the new picture (one round trip, not a poll from here).
 async function goToFragment(page, fragment) {
-  const current = await page.evaluate(() => location.hash.slice(1));
-  if (current === fragment) return;
-  await afterNewFrame(page, () => page.evaluate((f) => { location.hash = f; }, fragment));
+  await page.evaluate((f) => new Promise((resolve, reject) => {
+    if (location.hash.slice(1) === f) return resolve();
+    const frame = () => Number(document.body.dataset.frame || 0);
+    const before = frame();
+    const timer = setTimeout(() => reject(new Error(`no new picture for #${f}`)), 10000);
+    const observer = new MutationObserver(() => {
+      if (frame() > before) {
+        observer.disconnect();
+        clearTimeout(timer);
+        // The address may be rewritten right after the drawing.
+        setTimeout(resolve, 0);
+      }
+    });
+    observer.observe(document.body, { attributes: true, attributeFilter: ['data-frame'] });
+    location.hash = f;
+  }), fragment);
 }
 
 async function fragmentOf(page) {
   return page.evaluate(() => location.hash.slice(1));
 }
 
-// The drawing area with its caption strip as RGBA bytes, straight from the canvas.
+// The drawing area with its caption strip as RGBA bytes, straight from the canvas. Deflated in
+// the page: the pictures are mostly background, and the protocol carries text.
 async function canvasPixels(page) {
-  const b64 = await page.evaluate((w, h) => {
+  const b64 = await page.evaluate(async (w, h) => {
     const data = document.getElementById('Bild').getContext('2d').getImageData(0, 0, w, h).data;
+    const deflated = new Blob([data]).stream().pipeThrough(new CompressionStream('deflate'));
+    const bytes = new Uint8Array(await new Response(deflated).arrayBuffer());
     let s = '';
-    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(s);
   }, PICTURE_WIDTH, PICTURE_HEIGHT);
-  return Buffer.from(b64, 'base64');
+  return zlib.inflateSync(Buffer.from(b64, 'base64'));
 }
 
 // A PNG as Qt writes it (8-bit RGB or RGBA, or palette-free grey, not interlaced) to RGBA bytes.

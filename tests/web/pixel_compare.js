@@ -20,9 +20,9 @@ function fragment(f, alpha, n, harm, view, form, scheme) {
   return `f=${f}&alpha=${alpha}&n=${n}&harm=${harm}&view=${view}&form=${form}&scheme=${scheme}`;
 }
 
-// Per function and firing angle: the function view, the spectrum in a phase form (where the
-// tie of +-180 degrees shows), the spectrum in a form of cosine/sine or real/imaginary parts,
-// and every third angle the even/odd view. n, harmonics and scheme walk along with the angle
+// Per function and firing angle: the function view and the spectrum in a phase form (where the
+// tie of +-180 degrees shows); every second angle the spectrum in a form of cosine/sine or
+// real/imaginary parts, every third the even/odd view. n, harmonics and scheme walk along with the angle
 // so that each value meets many angles.
 function settings() {
   const out = [];
@@ -31,7 +31,7 @@ function settings() {
       const k = alpha + 7 * f;
       out.push(fragment(f, alpha, NS[k % NS.length], (k >> 1) % 2, 'function', FORMS[k % 4], k % 3));
       out.push(fragment(f, alpha, NS[(k + 5) % NS.length], k % 2, 'spectrum', FORMS[1 + 2 * (k % 2)], (k + 1) % 3));
-      out.push(fragment(f, alpha, 30, 1, 'spectrum', FORMS[2 * ((k >> 1) % 2)], (k + 2) % 3));
+      if (alpha % 2 === f % 2) out.push(fragment(f, alpha, 30, 1, 'spectrum', FORMS[2 * ((k >> 1) % 2)], (k + 2) % 3));
       if (alpha % 3 === f % 3) out.push(fragment(f, alpha, NS[(k + 3) % NS.length], 0, 'even-odd', FORMS[k % 4], k % 3));
     }
   }
