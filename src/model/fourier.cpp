@@ -32,7 +32,7 @@ using Terms = std::array<Term, kCoefficients>;
 
 Harmonic unipolar_first(Real alpha) {
   const Real s = std::sin(alpha);
-  return {-(s * s) / kTwoPi, std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi)};
+  return {-(s * s) / kTwoPi, std::sin(2 * alpha) / kFourPi + (Real(0.5L) - alpha / kTwoPi)};
 }
 
 // n >= 2.
@@ -74,7 +74,7 @@ Real bipolar_q(int k, Real alpha) {
 
 Harmonic bipolar_first(Real alpha) {
   const Real s = std::sin(alpha);
-  return {-(s * s) / kPi, (std::sin(2.0L * alpha) + 2.0L * (kPi - alpha)) / kTwoPi};
+  return {-(s * s) / kPi, (std::sin(2 * alpha) + 2 * (kPi - alpha)) / kTwoPi};
 }
 
 void bipolar_coefficients(FourierModel& m, Real alpha, Terms& terms) {

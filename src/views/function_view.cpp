@@ -23,11 +23,14 @@ int x_of(int i) {
 }
 
 struct Scale {
+  // Real, not a long double literal: where Real is double, a long double factor would turn
+  // every row into a software-float multiplication and rounding.
+  static constexpr Real kHeight = 571;
   Real ps_min, ps_max;
   // Halves to even like round_half_even (rint rounds in the default mode too), but rint is
   // inlined: the divisions of a whole curve then overlap instead of each waiting for a call.
   int y_of(Real v) const {
-    return kBottom - static_cast<int>(std::rint((v - ps_min) / (ps_max - ps_min) * 571.0L));
+    return kBottom - static_cast<int>(std::rint((v - ps_min) / (ps_max - ps_min) * kHeight));
   }
 };
 
