@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/snapshot_ui.h"
+#include "app/sound_control.h"
 #include "render/caption_strip.h"
 #include "window_logic/tooltips.h"
 
@@ -366,6 +367,7 @@ void TForm1::create_controls() {
     logic_.alpha_change(position);
     show_logic();
   });
+  sound_ = new SoundControl(this);
 
   set_tooltips(this);
 }
@@ -412,6 +414,7 @@ void TForm1::show_logic() {
   L_Info_->adjustSize();
   L_Fkt_text_->setText(QString::fromStdString(logic_.fkt_text()));
   L_Fkt_text_->adjustSize();
+  sound_->follow(logic_.state());
   update();
 }
 

@@ -18,6 +18,8 @@ class QScrollBar;
 
 namespace kalderino {
 
+class SoundControl;
+
 // Top-left corner of the 1024 x 740 outer window on a screen of this size: centred, with the
 // taskbar's 28 pixels at the bottom left out, by integer division truncating toward zero.
 QPoint centred_origin(QSize screen);
@@ -67,6 +69,7 @@ class TForm1 : public QWidget {
   QScrollBar* SB_alpha_ = nullptr;
   QButtonGroup* Reinzel_ = nullptr;
   QButtonGroup* Rbunt_ = nullptr;
+  SoundControl* sound_ = nullptr;
 };
 
 }  // namespace kalderino

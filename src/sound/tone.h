@@ -26,6 +26,8 @@ struct ToneSettings {
   int summind = -1;
   bool waveform = false;  // the waveform itself instead of the partial sum 0..summind
   int f1 = kFundamentals[0];
+
+  bool operator==(const ToneSettings&) const = default;
 };
 
 // What the window plays for its current function, angle and n.
