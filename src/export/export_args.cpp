@@ -10,6 +10,7 @@
 
 #include "model/program_state.h"
 #include "model/real.h"
+#include "sound/tone.h"
 
 namespace kalderino {
 
@@ -31,6 +32,11 @@ constexpr Option kScheme{"--scheme", "0, 1 or 2", false};
 constexpr Option kOutput{"--output", "a file name ending in .png or .svg, or - for standard output",
                          true};
 constexpr Option kPictureFormat{"--format", "png or svg", false};
+constexpr Option kWaveform{"--waveform", "", false};
+constexpr Option kF1{"--f1", "50, 100, 200 or 400", false};
+constexpr Option kSeconds{"--seconds", "a whole number 1..60", false};
+constexpr Option kSoundOutput{"--output", "a file name ending in .wav, or - for standard output",
+                              true};
 constexpr Option kNumbersFormat{"--format", "json or csv", false};
 constexpr Option kSweepFormat{"--format", "csv or json", false};
 
@@ -38,6 +44,7 @@ constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
 constexpr std::array kPictureOptions{kView,      kForm,   kFunction, kAlpha,        kN,
                                      kHarmonics, kScheme, kOutput,   kPictureFormat};
 constexpr std::array kSweepOptions{kFunction, kSweepFormat};
+constexpr std::array kSoundOptions{kFunction, kAlpha, kN, kWaveform, kF1, kSeconds, kSoundOutput};
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -194,25 +201,44 @@ Request sweep(std::span<const std::string_view> args) {
   return r;
 }
 
+Request sound(std::span<const std::string_view> args) {
+  const Given g("sound", kSoundOptions, args);
+  if (g.wants_help()) return HelpRequest{};
+  SoundRequest r;
+  r.function = g.whole_number(kFunction, 1, 2);
+  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
+  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  r.waveform = g.has(kWaveform);
+  r.f1 = g.whole_number(kF1, 0, kFundamentals.back(), kFundamentals.front());
+  if (std::find(kFundamentals.begin(), kFundamentals.end(), r.f1) == kFundamentals.end())
+    not_allowed(kF1, g.text(kF1));
+  r.seconds = g.whole_number(kSeconds, 1, 60, 3);
+  r.output = std::string(g.text(kSoundOutput));
+  if (r.output != "-" && !ends_with_ignoring_case(r.output, ".wav"))
+    not_allowed(kSoundOutput, r.output);
+  return r;
+}
+
 }  // namespace
 
 Request parse_arguments(std::span<const std::string_view> args) {
   if (args.empty())
-    throw UsageError("no command given; use numbers, picture or sweep (see --help)");
+    throw UsageError("no command given; use numbers, picture, sweep or sound (see --help)");
   if (is_help(args.front())) return HelpRequest{};
   const std::string_view command = args.front();
   const auto rest = args.subspan(1);
   if (command == "numbers") return numbers(rest);
   if (command == "picture") return picture(rest);
   if (command == "sweep") return sweep(rest);
+  if (command == "sound") return sound(rest);
   throw UsageError("unknown command " + quoted(command) +
-                   "; use numbers, picture or sweep (see --help)");
+                   "; use numbers, picture, sweep or sound (see --help)");
 }
 
 std::string_view usage_text() {
   return R"(Usage: kalderino-export COMMAND [OPTIONS]
 
-Numbers and pictures of KALDERINO without its window.
+Numbers, pictures and sounds of KALDERINO without its window.
 
 Commands:
   numbers --function 1|2 --alpha DEG [--n N] [--format json|csv]
@@ -232,6 +258,15 @@ Commands:
   sweep --function 1|2 [--format csv|json]
       alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
       0..180. Default format: csv.
+  sound --function 1|2 --alpha DEG [--n N] [--waveform] [--f1 HZ]
+        [--seconds S] --output FILE|-
+      The tone of the window's sound button as a WAV file (16-bit PCM,
+      44100 Hz, mono): the partial sum 1..n, or with --waveform the waveform
+      itself with every harmonic below 22050 Hz, without the mean, at a fixed
+      peak of half full scale; silent for n = -1 and 0 and at 180 degrees.
+      HZ is the fundamental, 50 (default), 100, 200 or 400; S the length in
+      whole seconds, 1..60 (default 3). FILE must end in .wav; it appears only
+      when complete, like the pictures.
 
 k is the distortion factor of the window (harmonics 1..30, one decimal);
 k_exact takes in every harmonic, from the RMS value and the fundamental.

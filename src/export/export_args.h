@@ -44,7 +44,18 @@ struct SweepRequest {
   Format format = Format::csv;
 };
 
-using Request = std::variant<HelpRequest, NumbersRequest, PictureRequest, SweepRequest>;
+struct SoundRequest {
+  int function = 0;
+  int alpha_deg = 0;
+  int n = -1;
+  bool waveform = false;
+  int f1 = 50;
+  int seconds = 3;
+  std::string output;  // a file name as given, or "-" for standard output
+};
+
+using Request =
+    std::variant<HelpRequest, NumbersRequest, PictureRequest, SweepRequest, SoundRequest>;
 
 // The arguments after the program name. Throws UsageError.
 Request parse_arguments(std::span<const std::string_view> args);

@@ -11,6 +11,7 @@
 #include "export/export_args.h"
 #include "export/export_numbers.h"
 #include "export/export_picture.h"
+#include "export/export_sound.h"
 #include "export/output_file.h"
 
 namespace {
@@ -58,6 +59,16 @@ int run_picture(const PictureRequest& r, char* program) {
   return 0;
 }
 
+int run_sound(const SoundRequest& r) {
+  if (const auto failure = write_output(r.output, wav_file(r))) {
+    complain((r.output == "-" ? std::string("cannot write to standard output")
+                              : "cannot write '" + r.output + "'") +
+             ": " + *failure);
+    return kWriteFailed;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,5 +83,6 @@ int main(int argc, char** argv) {
   if (std::holds_alternative<HelpRequest>(request)) return print(usage_text());
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
   if (const auto* r = std::get_if<SweepRequest>(&request)) return print(sweep_text(*r));
+  if (const auto* r = std::get_if<SoundRequest>(&request)) return run_sound(*r);
   return run_picture(std::get<PictureRequest>(request), argv[0]);
 }

@@ -97,9 +97,10 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
     const char* message;
   };
   const QStringList picture = {"picture", "--view", "function", "--function", "1", "--alpha", "30"};
+  const QStringList sound = {"sound", "--function", "2", "--alpha", "45", "--n", "9"};
   const std::vector<Case> cases = {
-      {{}, "no command given; use numbers, picture or sweep"},
-      {{"draw"}, "unknown command 'draw'; use numbers, picture or sweep"},
+      {{}, "no command given; use numbers, picture, sweep or sound"},
+      {{"draw"}, "unknown command 'draw'; use numbers, picture, sweep or sound"},
       {{"numbers", "--function", "3", "--alpha", "0"},
        "--function: '3' is not allowed; use 1 or 2"},
       {{"numbers", "--function", "1", "--alpha", "181"},
@@ -141,6 +142,18 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
        "picture: unknown argument 'yes'"},
       {{"sweep", "--function", "0"}, "--function: '0' is not allowed; use 1 or 2"},
       {{"sweep", "--function", "1", "--format", "xls"}, "--format: 'xls' is not allowed"},
+      {sound + QStringList{"--f1", "60", "--output", "a.wav"},
+       "--f1: '60' is not allowed; use 50, 100, 200 or 400"},
+      {sound + QStringList{"--seconds", "0", "--output", "a.wav"},
+       "--seconds: '0' is not allowed; use a whole number 1..60"},
+      {sound + QStringList{"--seconds", "61", "--output", "a.wav"}, "--seconds: '61' is not"},
+      {sound + QStringList{"--seconds", "2.5", "--output", "a.wav"}, "--seconds: '2.5' is not"},
+      {sound + QStringList{"--output", "a.mp3"},
+       "--output: 'a.mp3' is not allowed; use a file name ending in .wav"},
+      {sound + QStringList{"--waveform", "--waveform", "--output", "a.wav"},
+       "--waveform is given twice"},
+      {sound, "sound: --output is required"},
+      {{"sound", "--function", "1", "--output", "a.wav"}, "sound: --alpha is required"},
   };
   for (const Case& c : cases) {
     QTemporaryDir folder;
