@@ -24,7 +24,7 @@ constexpr QRect kGeometry(333, 684, 24, 24);
 
 // 100 ms of 16-bit mono: a change is heard within about that, and a busy machine still keeps
 // the device fed.
-constexpr qsizetype kBufferBytes = kSampleRate / 10 * 2;
+constexpr qsizetype kBufferBytes = qsizetype{kSampleRate} / 10 * 2;
 
 // A stopped tone first fades out; the device is closed once that has been played.
 constexpr int kFadeOutMs = 250;
@@ -48,7 +48,7 @@ qint64 ToneSource::readData(char* data, qint64 max_size) {
     const std::int16_t v = pcm16(samples[i]);
     std::memcpy(data + 2 * i, &v, 2);
   }
-  return static_cast<qint64>(2 * samples.size());
+  return 2 * static_cast<qint64>(samples.size());
 }
 
 SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
