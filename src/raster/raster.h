@@ -39,6 +39,28 @@ inline constexpr Pattern kSolid{1, 1};
 inline constexpr Pattern kDot{3, 6};
 inline constexpr Pattern kDash{18, 24};
 
+// The classic surface draws a pen of width 0 one pixel wide.
+inline int stroke_width(const TPen& pen) { return pen.Width > 1 ? pen.Width : 1; }
+
+// Pens wider than one pixel always draw solid.
+inline Pattern pattern_of(const TPen& pen) {
+  if (stroke_width(pen) > 1) return kSolid;
+  switch (pen.Style) {
+    case psDot:
+      return kDot;
+    case psDash:
+      return kDash;
+    case psSolid:
+      break;
+  }
+  return kSolid;
+}
+
+// The pixel value of a colour: opaque, red in the third byte.
+constexpr std::uint32_t pixel_of(TColor c) {
+  return 0xFF000000u | red_of(c) << 16 | green_of(c) << 8 | blue_of(c);
+}
+
 // Where the centre line of a pen `width` pixels wide runs relative to the pixel's top-left
 // corner: through the pixel centre for odd widths, through the corner at its bottom right for
 // even ones. There no pixel centre lies exactly on the edge of a stroke, so no tie-breaking

@@ -1,35 +1,26 @@
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QSize>
-#include <map>
 #include <optional>
 #include <string_view>
-#include <utility>
 
-#include "raster/raster.h"
+#include "raster/raster_canvas.h"
+#include "render/qt_glyph_source.h"
 #include "views/canvas.h"
 
 class QSvgGenerator;
 
 namespace kalderino {
 
-// The Canvas on a QPainter, following the rules of the classic desktop surface (aliased
-// lines without their end point, 3/3 dots, 18/6 dashes, wide pens solid, text anchored at its
-// top-left corner). The same views draw through it into the window's backing image, a PNG or
-// an SVG.
+// The Canvas for the Qt shell: the window's backing image, a PNG or an SVG, all following the
+// rules of the classic desktop surface (raster/raster_canvas.h).
 //
-// On an image, lines and rectangles are rasterised directly into the pixels (raster/raster.h):
-// 1-pixel pens as Bresenham lines whose dot or dash pattern runs on along a polyline until the
-// next MoveTo; wider pens solid with round ends, so they cover their end point, which the
-// classic wide pen does as well. A 3-pixel line is centred on the 1-pixel one; a 2-pixel line
-// covers the 1-pixel line's pixels and their neighbours to the right and below. Text and
-// Refresh go through the QPainter.
-// On an SVG the same geometry is written as vectors: each run of LineTo calls with one pen is
-// one polyline, texts are SVG text.
+// On an image it is the RasterCanvas over the image's pixels, with the letters of Qt's own
+// font engine (render/qt_glyph_source.h). On an SVG the same geometry is written as vectors:
+// each run of LineTo calls with one pen is one polyline, texts are SVG text in the same fonts.
 class PainterCanvas final : public Canvas {
  public:
   // The image must be QImage::Format_RGB32 (or ARGB32), and must stay as it is while the
@@ -48,24 +39,17 @@ class PainterCanvas final : public Canvas {
   void TextOut(int x, int y, std::string_view text) override;
 
  private:
-  void raster_line(TPoint from, TPoint to, int& step);
+  // The raster canvas draws with this canvas's pen, font and position.
+  raster::RasterCanvas& pixels();
   void flush_polyline();
-  // Makes font_ fit Font.Height; true when it changed. The painter gets the font only then:
-  // QPainter::setFont resolves it anew even when it is the same.
-  bool update_font();
 
   QPainter painter_;
   QSize size_;
-  std::optional<raster::Pixels> pixels_;  // only when drawing on an image
-  int pattern_step_ = 0;                  // pixels of the polyline since the last MoveTo
-  QPolygonF polyline_;                    // SVG: the LineTo run not yet written
+  QtGlyphSource glyphs_;
+  std::optional<raster::RasterCanvas> raster_;  // only when drawing on an image
+  QPolygonF polyline_;                          // SVG: the LineTo run not yet written
   TPen polyline_pen_;
-  std::optional<int> font_height_;  // the Font.Height that font_ was made for
-  QFont font_;
-  int font_ascent_ = 0;
-  // Fonts already made, by Font.Height: a view that switches heights on every redraw would
-  // otherwise have the font database searched for each switch.
-  std::map<int, std::pair<QFont, int>> fonts_;
+  std::optional<int> font_height_;  // SVG: the Font.Height the painter's font was set for
 };
 
 }  // namespace kalderino

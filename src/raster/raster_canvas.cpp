@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "raster/raster_canvas.h"
+
+#include <string>
+#include <utility>
+
+namespace kalderino::raster {
+
+RasterCanvas::RasterCanvas(Pixels pixels, GlyphSource& glyphs) : pixels_(pixels), glyphs_(glyphs) {}
+
+void RasterCanvas::Refresh() {
+  for (int y = 0; y < pixels_.height; ++y)
+    pixels_.fill(y, 0, pixels_.width - 1, pixel_of(WindowColor));
+}
+
+void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return;
+  // The outline runs through the pixel rows and columns x1, x2 - 1, y1 and y2 - 1; each side
+  // leaves out its end point, which the next side starts with.
+  const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}, {x1, y1}};
+  int step = 0;
+  for (int i = 0; i < 4; ++i) draw_line(corners[i], corners[i + 1], step);
+}
+
+void RasterCanvas::MoveTo(int x, int y) {
+  PenPos = {x, y};
+  pattern_step_ = 0;
+}
+
+void RasterCanvas::LineTo(int x, int y) {
+  const TPoint from = PenPos;
+  PenPos = {x, y};
+  if (from != PenPos) draw_line(from, PenPos, pattern_step_);
+}
+
+void RasterCanvas::TextOut(int x, int y, std::string_view text) {
+  const int height = Font.Height;
+  const int baseline = y + glyphs_.ascent(height);
+  const std::uint32_t colour = pixel_of(Font.Color);
+  int pen = 0;  // 1/64 pixel from x
+  char32_t previous = 0;
+  for (const char32_t c : decode_utf8(text)) {
+    if (previous != 0) pen += glyphs_.kerning(height, previous, c);
+    previous = c;
+    const Glyph* g = glyphs_.glyph(height, c);
+    if (g == nullptr) continue;
+    // The font engine places a letter that is not hinted to whole pixels at its position
+    // rounded with halves down.
+    const int left = x + ((pen + 31) >> 6) + g->left;
+    const int top = baseline + g->top;
+    for (int row = 0; row < g->height; ++row)
+      for (int column = 0; column < g->width; ++column)
+        if (g->ink(column, row)) pixels_.set(left + column, top + row, colour);
+    pen += g->advance;
+  }
+}
+
+void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
+  const int width = stroke_width(Pen);
+  if (width == 1)
+    thin_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), step);
+  else
+    wide_line(pixels_, from, to, pixel_of(Pen.Color), width);
+}
+
+std::u32string decode_utf8(std::string_view text) {
+  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned lead = byte(i);
+    constexpr std::size_t kMalformed = 4;
+    const std::size_t extra = lead < 0x80   ? 0
+                              : lead < 0xC0 ? kMalformed
+                              : lead < 0xE0 ? 1
+                              : lead < 0xF0 ? 2
+                              : lead < 0xF8 ? 3
+                                            : kMalformed;
+    char32_t c = extra == 0 ? lead : lead & (0xFFu >> (extra + 2));
+    bool valid = extra < kMalformed && i + extra < text.size();
+    for (std::size_t k = 1; valid && k <= extra; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      c = c << 6 | (byte(i + k) & 0x3F);
+    }
+    out.push_back(valid ? c : U'\uFFFD');
+    i += valid ? extra + 1 : 1;
+  }
+  return out;
+}
+
+}  // namespace kalderino::raster

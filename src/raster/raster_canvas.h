@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+#include "raster/glyph_source.h"
+#include "raster/raster.h"
+#include "views/canvas.h"
+
+namespace kalderino::raster {
+
+// The Canvas on a plain pixel buffer, following the rules of the classic desktop surface:
+// aliased lines without their end point, 1-pixel pens dotted 3/3 or dashed 18/6 with the
+// pattern running on along a polyline until the next MoveTo, wider pens solid, rectangles as
+// outlines, text anchored at its top-left corner and drawn from the glyph source's 1-bit
+// letters. The window, the exported PNGs and the browser page all draw through it.
+class RasterCanvas final : public Canvas {
+ public:
+  // Neither the pixels nor the glyph source are owned; both must outlive the canvas.
+  RasterCanvas(Pixels pixels, GlyphSource& glyphs);
+
+  void Refresh() override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void TextOut(int x, int y, std::string_view text) override;
+
+ private:
+  void draw_line(TPoint from, TPoint to, int& step);
+
+  Pixels pixels_;
+  GlyphSource& glyphs_;
+  int pattern_step_ = 0;  // pixels of the polyline since the last MoveTo
+};
+
+// The code points of UTF-8 text; every byte that does not begin a whole sequence stands for
+// U+FFFD.
+std::u32string decode_utf8(std::string_view text);
+
+}  // namespace kalderino::raster

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/qt_glyph_source.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace kalderino {
+
+namespace {
+
+// The window font's character height in pixels; also what a font height of 0 stands for.
+constexpr int kWindowFontPixels = 11;
+
+// A sans-serif face at the window font's pixel sizes. Full hinting keeps the small text crisp
+// and gives the same metrics in the window, in exported pictures and in tests. Aliased like
+// the lines, as the classic surface drew its bitmap face: a redraw full of table texts spends
+// a quarter less time than with grey-level edges blended into the picture.
+QFont window_font() {
+  QFont font(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))
+                 ? QStringLiteral("Liberation Sans")
+                 : QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setPixelSize(kWindowFontPixels);
+  return font;
+}
+
+QString text_of(std::initializer_list<char32_t> code_points) {
+  QString s;
+  for (const char32_t c : code_points) s += QString::fromUcs4(&c, 1);
+  return s;
+}
+
+// In the engine's units of 1/64 pixel, which QFontMetricsF hands out as exact binary fractions.
+int sixty_fourths(qreal pixels) { return static_cast<int>(std::lround(pixels * 64)); }
+
+}  // namespace
+
+QtGlyphSource::QtGlyphSource(const QPaintDevice& device) : device_(device) {}
+
+int QtGlyphSource::ascent(int font_height) { return face(font_height).ascent; }
+
+const QFont& QtGlyphSource::font(int font_height) { return face(font_height).font; }
+
+const raster::Glyph* QtGlyphSource::glyph(int font_height, char32_t c) {
+  Face& f = face(font_height);
+  if (const auto known = f.glyphs.find(c); known != f.glyphs.end()) return &known->second.glyph;
+  // Drawn alone on white with the painter of the window, origin well inside the scratch image
+  // so that overhanging letters are not cut.
+  const int margin = 2 * f.font.pixelSize() + 8;
+  QImage scratch(3 * margin, 3 * margin, QImage::Format_RGB32);
+  scratch.fill(Qt::white);
+  const QPoint origin(margin, margin + f.ascent);
+  {
+    QPainter painter(&scratch);
+    painter.setFont(f.font);
+    painter.setPen(Qt::black);
+    painter.drawText(origin, text_of({c}));
+  }
+  int x0 = scratch.width(), y0 = scratch.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < scratch.height(); ++y)
+    for (int x = 0; x < scratch.width(); ++x)
+      if (scratch.pixel(x, y) != qRgb(255, 255, 255)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  StoredGlyph& stored = f.glyphs[c];
+  raster::Glyph& g = stored.glyph;
+  g.advance = sixty_fourths(QFontMetricsF(f.font, &device_).horizontalAdvance(text_of({c})));
+  if (x1 >= 0) {
+    g.left = x0 - origin.x();
+    g.top = y0 - origin.y();
+    g.width = x1 - x0 + 1;
+    g.height = y1 - y0 + 1;
+    const int row_bytes = (g.width + 7) / 8;
+    stored.bits.assign(static_cast<std::size_t>(row_bytes * g.height), 0);
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < g.width; ++x)
+        if (scratch.pixel(x0 + x, y0 + y) != qRgb(255, 255, 255))
+          stored.bits[static_cast<std::size_t>(y * row_bytes + x / 8)] |=
+              static_cast<std::uint8_t>(0x80 >> (x % 8));
+  }
+  g.bits = stored.bits.data();
+  return &g;
+}
+
+int QtGlyphSource::kerning(int font_height, char32_t left, char32_t right) {
+  Face& f = face(font_height);
+  const std::uint64_t key = std::uint64_t{left} << 32 | right;
+  if (const auto known = f.kerning.find(key); known != f.kerning.end()) return known->second;
+  const QFontMetricsF metrics(f.font, &device_);
+  const int pair = sixty_fourths(metrics.horizontalAdvance(text_of({left, right})));
+  const int alone = sixty_fourths(metrics.horizontalAdvance(text_of({left}))) +
+                    sixty_fourths(metrics.horizontalAdvance(text_of({right})));
+  return f.kerning[key] = pair - alone;
+}
+
+// Font.Height < 0 is the character height, i.e. the pixel size; Font.Height > 0 the whole
+// character cell: the largest pixel size whose ascent + descent does not exceed it, in the
+// narrow face; 0 keeps the window font's size.
+QtGlyphSource::Face& QtGlyphSource::face(int font_height) {
+  if (const auto made = faces_.find(font_height); made != faces_.end()) return made->second;
+  QFont font = window_font();
+  const auto cell_height = [&](int pixel_size) {
+    font.setPixelSize(pixel_size);
+    const QFontMetrics metrics(font, &device_);
+    return metrics.ascent() + metrics.descent();
+  };
+  if (font_height < 0) font.setPixelSize(-font_height);
+  if (font_height > 0) {
+    // Only the large frame texts are given by cell height. The layout's widths were made for a
+    // face narrower than Liberation Sans at that size (the underline of "SYMMETRIE(N):" is 100
+    // pixels, and the heading must end before the control panel); the narrow companion keeps
+    // them there.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow")))
+      font.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    int size = font_height;
+    while (size > 1 && cell_height(size) > font_height) --size;
+    font.setPixelSize(size);
+  }
+  Face& f = faces_[font_height];
+  f.font = font;
+  f.ascent = QFontMetrics(font, &device_).ascent();
+  return f;
+}
+
+}  // namespace kalderino

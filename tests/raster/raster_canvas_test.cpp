@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "raster/raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kalderino::raster {
+namespace {
+
+constexpr std::uint32_t kPaper = 0xFFFFFFFF;
+
+struct Surface {
+  int width, height;
+  std::vector<std::uint32_t> data;
+  Surface(int w, int h) : width(w), height(h), data(static_cast<std::size_t>(w * h), kPaper) {}
+  Pixels pixels() {
+    return {reinterpret_cast<std::uint8_t*>(data.data()), width * 4, width, height};
+  }
+  std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y * width + x)]; }
+  // '#' where not paper.
+  std::string row(int y) const {
+    std::string s;
+    for (int x = 0; x < width; ++x) s += at(x, y) == kPaper ? '.' : '#';
+    return s;
+  }
+};
+
+// Two letters of a made-up face: 'I' a bar 1 x 3 standing on the baseline, advance 3 pixels;
+// 'L' the bar with a foot, advance 4 pixels; "LI" kerned together by a pixel.
+class TwoLetters final : public GlyphSource {
+ public:
+  int ascent(int) override { return 4; }
+  const Glyph* glyph(int, char32_t c) override {
+    if (c == U'I') return &bar_;
+    if (c == U'L') return &ell_;
+    if (c == U'Ä') return &bar_;
+    return nullptr;
+  }
+  int kerning(int, char32_t left, char32_t right) override {
+    return left == U'L' && right == U'I' ? -64 : 0;
+  }
+
+ private:
+  static constexpr std::uint8_t kBar[] = {0x80, 0x80, 0x80};
+  static constexpr std::uint8_t kEll[] = {0x80, 0x80, 0xC0};
+  Glyph bar_{0, -3, 1, 3, 3 * 64, kBar};
+  Glyph ell_{0, -3, 2, 3, 4 * 64, kEll};
+};
+
+TEST(RasterCanvasText, LettersStandOnTheBaselineAdvancedAndKerned) {
+  // Top-left corner (1, 0), ascent 4: the baseline is row 4, letters fill rows 1..3.
+  // "LIIxI": L at 1, I at 1 + 4 - 1 = 4, I at 7, the unknown x is skipped without advance,
+  // the last I at 10.
+  Surface s(14, 6);
+  TwoLetters letters;
+  RasterCanvas canvas(s.pixels(), letters);
+  canvas.Font.Color = rgb(0x12, 0x34, 0x56);
+  canvas.TextOut(1, 0, "LIIxI");
+  EXPECT_EQ(s.row(0), "..............");
+  EXPECT_EQ(s.row(1), ".#..#..#..#...");
+  EXPECT_EQ(s.row(3), ".##.#..#..#...");
+  EXPECT_EQ(s.row(4), "..............");
+  EXPECT_EQ(s.at(1, 1), 0xFF123456u);
+}
+
+TEST(RasterCanvasText, Utf8IsReadByCodePoint) {
+  EXPECT_EQ(decode_utf8("a\xC3\x84\xE2\x88\x92\xF0\x9F\x98\x80"), U"aÄ−😀");
+  // Every byte that does not begin a whole sequence stands for one replacement.
+  EXPECT_EQ(decode_utf8("\x80"
+                        "b\xE2\x88"),
+            U"\uFFFDb\uFFFD\uFFFD");
+  Surface s(6, 5);
+  TwoLetters letters;
+  RasterCanvas canvas(s.pixels(), letters);
+  canvas.TextOut(0, 0, "ÄI");
+  EXPECT_EQ(s.row(2), "#..#..");
+}
+
+TEST(RasterCanvas, RefreshClearsEverythingToTheWindowColour) {
+  Surface s(5, 3);
+  TwoLetters letters;
+  RasterCanvas canvas(s.pixels(), letters);
+  canvas.WindowColor = clNavy;
+  canvas.Refresh();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0xFF000080u) << x << ", " << y;
+}
+
+}  // namespace
+}  // namespace kalderino::raster
