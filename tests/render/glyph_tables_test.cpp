@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The baked glyph tables must draw every text of every picture exactly as the window does, or
+// the browser page shows other letters than the desktop.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "export/export_picture.h"
+#include "raster/baked_glyph_source.h"
+#include "raster/raster_canvas.h"
+#include "render/qt_glyph_source.h"
+#include "support/recording_canvas.h"
+
+namespace kalderino {
+namespace {
+
+using Text = std::pair<int, std::string>;  // Font.Height and the text
+
+// Every text the pictures draw over a sweep of settings: both functions, firing angles from
+// either end and between, partial sums from none to the highest, every view and form, both
+// decimal separators of the phase column.
+std::set<Text> texts_of_the_pictures() {
+  std::set<Text> out;
+  const std::pair<bool, bool> forms[] = {
+      {true, true}, {false, true}, {true, false}, {false, false}};
+  for (const View view : {View::function, View::spectrum, View::even_odd})
+    for (const auto& [form_cos, form_reell] : forms)
+      for (int function : {1, 2})
+        for (int alpha : {0, 1, 17, 30, 45, 60, 90, 120, 135, 150, 179, 180})
+          for (int n : {-1, 0, 1, 2, 7, 30})
+            for (const char* separator : {".", ","}) {
+              if (view != View::spectrum && !(form_cos && form_reell)) continue;
+              PictureRequest r;
+              r.view = view;
+              r.form_cos = form_cos;
+              r.form_reell = form_reell;
+              r.function = function;
+              r.alpha_deg = alpha;
+              r.n = n;
+              r.harmonics = n > 0;
+              testing::RecordingCanvas canvas;
+              draw_picture(canvas, r, separator);
+              for (const auto& op : canvas.texts()) out.emplace(op.font.Height, op.text);
+            }
+  return out;
+}
+
+const std::set<Text>& all_texts() {
+  static const std::set<Text> texts = texts_of_the_pictures();
+  return texts;
+}
+
+QImage paper() {
+  QImage image(800, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+QImage drawn_by(raster::GlyphSource& glyphs, const Text& t) {
+  QImage image = paper();
+  raster::RasterCanvas canvas({image.bits(), image.bytesPerLine(), image.width(), image.height()},
+                              glyphs);
+  canvas.Font.Height = t.first;
+  canvas.TextOut(4, 6, t.second);
+  return image;
+}
+
+TEST(GlyphTables, HoldEveryLetterOfEveryPicture) {
+  raster::BakedGlyphSource baked(raster::baked_faces());
+  ASSERT_GT(all_texts().size(), 1000u);
+  std::set<std::pair<int, char32_t>> missing;
+  for (const auto& [height, text] : all_texts()) {
+    ASSERT_GT(baked.ascent(height), 0) << "no face for Font.Height " << height;
+    for (const char32_t c : raster::decode_utf8(text))
+      if (baked.glyph(height, c) == nullptr) missing.emplace(height, c);
+  }
+  for (const auto& [height, c] : missing)
+    ADD_FAILURE() << "Font.Height " << height << " lacks U+" << std::hex
+                  << static_cast<unsigned>(c);
+}
+
+// The window draws through the Qt glyph source, which must give what Qt's own text drawing
+// gives; the baked tables must give the same again.
+TEST(GlyphTables, DrawEveryTextAsQtDrawsIt) {
+  QImage device(1, 1, QImage::Format_RGB32);
+  QtGlyphSource qt(device);
+  raster::BakedGlyphSource baked(raster::baked_faces());
+  int differing = 0;
+  for (const Text& t : all_texts()) {
+    QImage by_qt = paper();
+    {
+      QPainter painter(&by_qt);
+      painter.setFont(qt.font(t.first));
+      painter.drawText(QPoint(4, 6 + qt.ascent(t.first)), QString::fromStdString(t.second));
+    }
+    const bool same_as_painter = drawn_by(qt, t) == by_qt;
+    const bool same_baked = drawn_by(baked, t) == by_qt;
+    EXPECT_TRUE(same_as_painter) << "Qt glyph source, Font.Height " << t.first << ": \"" << t.second
+                                 << "\"";
+    EXPECT_TRUE(same_baked) << "baked tables, Font.Height " << t.first << ": \"" << t.second
+                            << "\"";
+    if (!same_as_painter || !same_baked) ASSERT_LT(++differing, 20) << "giving up";
+  }
+}
+
+}  // namespace
+}  // namespace kalderino
