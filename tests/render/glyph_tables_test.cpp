@@ -104,7 +104,9 @@ TEST(GlyphTables, DrawEveryTextAsQtDrawsIt) {
                                  << "\"";
     EXPECT_TRUE(same_baked) << "baked tables, Font.Height " << t.first << ": \"" << t.second
                             << "\"";
-    if (!same_as_painter || !same_baked) ASSERT_LT(++differing, 20) << "giving up";
+    if (!same_as_painter || !same_baked) {
+      ASSERT_LT(++differing, 20) << "giving up";
+    }
   }
 }
 
