@@ -1,9 +1,10 @@
 # The front door: `make run` starts the program, `make test` runs the whole suite.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+WEB_BUILD ?= build-web
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench lint package clean
+.PHONY: deps configure build run test test-sanitize bench lint package web clean
 
 deps:
 	@tools/install-deps
@@ -38,6 +39,12 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 bench: build
 	tools/run-bench $(BUILD)
 
+# The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser
+# finds its modules only through NODE_PATH.
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
 package: build
 	cmake --build $(BUILD) --target package
 
@@ -46,4 +53,4 @@ lint: build
 	run-clang-tidy -p $(BUILD) -quiet '^$(CURDIR)/src/'
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

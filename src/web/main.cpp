@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The compiled half of the web page: the window logic drawing through the rasteriser into a
+// pixel buffer, handed to the page's script as plain C calls.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "raster/raster_canvas.h"
+#include "window_logic/link.h"
+#include "window_logic/tooltips.h"
+#include "window_logic/window_logic.h"
+
+namespace kalderino {
+namespace {
+
+// The window's backing image is as wide as its client area; the control panel covers what
+// lies right of the drawing area, which the page does not show.
+constexpr int kClientWidth = 1016;
+constexpr int kClientHeight = 714;
+constexpr int kPictureWidth = 751;
+
+struct Page {
+  explicit Page(std::string decimal_separator)
+      : pixels(kClientWidth * kClientHeight, 0xFFFFFFFFu),
+        canvas(raster::Pixels{reinterpret_cast<std::uint8_t*>(pixels.data()), kClientWidth * 4,
+                              kClientWidth, kClientHeight}),
+        logic(canvas, std::move(decimal_separator)) {}
+
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kPictureWidth * kClientHeight * 4);
+  RasterCanvas canvas;
+  WindowLogic logic;
+  std::string fragment;
+};
+
+std::unique_ptr<Page> page;
+
+// After every handler: the caption strip over the view, as the exporter draws it, and the
+// drawing area in the byte order of an HTML canvas.
+void finish() {
+  draw_caption_strip(page->canvas, page->logic.fkt_text());
+  std::uint8_t* out = page->rgba.data();
+  for (int y = 0; y < kClientHeight; ++y) {
+    const std::uint32_t* row = page->pixels.data() + y * kClientWidth;
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = static_cast<std::uint8_t>(p >> 16);
+      *out++ = static_cast<std::uint8_t>(p >> 8);
+      *out++ = static_cast<std::uint8_t>(p);
+      *out++ = 0xFF;
+    }
+  }
+  page->fragment = fragment_text(page->logic.setting());
+}
+
+using Handler = void (WindowLogic::*)();
+constexpr std::array<std::pair<std::string_view, Handler>, 11> kButtons{{
+    {"Bfktnr_zur", &WindowLogic::Bfktnr_zurClick},
+    {"Bfktnr_vor", &WindowLogic::Bfktnr_vorClick},
+    {"Bfkt", &WindowLogic::Fkt_zeichnen},
+    {"Bsummind_min", &WindowLogic::Bsummind_minClick},
+    {"Bsummind_plu", &WindowLogic::Bsummind_pluClick},
+    {"Bger_unger", &WindowLogic::Bger_ungerClick},
+    {"Bspek", &WindowLogic::BspekClick},
+    {"Bre_cos", &WindowLogic::Bre_cosClick},
+    {"Bre_phi", &WindowLogic::Bre_phiClick},
+    {"Bko_re", &WindowLogic::Bko_reClick},
+    {"Bko_phi", &WindowLogic::Bko_phiClick},
+}};
+
+}  // namespace
+}  // namespace kalderino
+
+using kalderino::page;
+
+extern "C" {
+
+// Creates the window as the desktop does when it starts and is first shown.
+EMSCRIPTEN_KEEPALIVE void kal_start(const char* decimal_separator) {
+  page = std::make_unique<kalderino::Page>(decimal_separator);
+  page->logic.Form_create();
+  page->logic.Form_active();
+  kalderino::finish();
+}
+
+// A control used: a button by its name, a radio group ("Reinzel", "Rbunt") with its item, the
+// scroll bar ("SB_alpha") with its position. Returns 0 for a name it does not know.
+EMSCRIPTEN_KEEPALIVE int kal_use(const char* control, int value) {
+  const std::string_view name(control);
+  kalderino::WindowLogic& logic = page->logic;
+  if (name == "Reinzel") {
+    logic.ReinzelClick(value);
+  } else if (name == "Rbunt") {
+    logic.RbuntClick(value);
+  } else if (name == "SB_alpha") {
+    logic.alpha_change(value);
+  } else {
+    const auto* button = std::find_if(kalderino::kButtons.begin(), kalderino::kButtons.end(),
+                                      [name](const auto& b) { return b.first == name; });
+    if (button == kalderino::kButtons.end()) return 0;
+    (logic.*(button->second))();
+  }
+  kalderino::finish();
+  return 1;
+}
+
+// Opens the setting a link names; one that cannot be read opens the start state. Returns
+// whether it could be read.
+EMSCRIPTEN_KEEPALIVE int kal_open(const char* fragment) {
+  const std::optional<kalderino::Setting> setting = kalderino::parse_fragment(fragment);
+  page->logic.open(setting.value_or(kalderino::Setting{}));
+  kalderino::finish();
+  return setting.has_value() ? 1 : 0;
+}
+
+// 0 Bfkt's caption, 1 L_Info, 2 L_Fkt_text, 3 the fragment of the picture on screen.
+EMSCRIPTEN_KEEPALIVE const char* kal_text(int which) {
+  switch (which) {
+    case 0:
+      return page->logic.bfkt_caption().c_str();
+    case 1:
+      return page->logic.info_caption().c_str();
+    case 2:
+      return page->logic.fkt_text().c_str();
+    default:
+      return page->fragment.c_str();
+  }
+}
+
+// 0 the scroll bar's position, 1 the selected item of Reinzel, 2 that of Rbunt.
+EMSCRIPTEN_KEEPALIVE int kal_value(int which) {
+  const kalderino::ProgramState& s = page->logic.state();
+  return which == 0 ? s.position : which == 1 ? s.reinzel_item : s.rbunt_item;
+}
+
+// The drawing area with its caption strip, 751 x 714 pixels of R, G, B, A bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kal_pixels() { return page->rgba.data(); }
+
+EMSCRIPTEN_KEEPALIVE int kal_tooltip_count() {
+  return static_cast<int>(kalderino::kTooltips.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_control(int i) {
+  return kalderino::kTooltips[i].control;
+}
+EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_text(int i) { return kalderino::kTooltips[i].text; }
+}
