@@ -40,9 +40,11 @@ bench: build
 	tools/run-bench $(BUILD)
 
 # The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser
-# finds its modules only through NODE_PATH.
-web: deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+# finds its modules only through NODE_PATH. The native build bakes the page's letters first.
+web: configure
+	cmake --build $(BUILD) --target kalderino_baked_glyphs
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_BAKED_GLYPHS=$(CURDIR)/$(BUILD)/generated/glyphs.cpp
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 package: build

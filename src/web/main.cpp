@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
+#include "render/caption_strip.h"
 #include "window_logic/link.h"
 #include "window_logic/tooltips.h"
 #include "window_logic/window_logic.h"
@@ -29,14 +31,17 @@ constexpr int kPictureWidth = 751;
 
 struct Page {
   explicit Page(std::string decimal_separator)
-      : pixels(kClientWidth * kClientHeight, 0xFFFFFFFFu),
+      : glyphs(raster::baked_faces()),
         canvas(raster::Pixels{reinterpret_cast<std::uint8_t*>(pixels.data()), kClientWidth * 4,
-                              kClientWidth, kClientHeight}),
+                              kClientWidth, kClientHeight},
+               glyphs),
         logic(canvas, std::move(decimal_separator)) {}
 
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kPictureWidth * kClientHeight * 4);
-  RasterCanvas canvas;
+  std::vector<std::uint32_t> pixels =
+      std::vector<std::uint32_t>(kClientWidth * kClientHeight, 0xFFFFFFFFu);  // 0xAARRGGBB
+  std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(kPictureWidth * kClientHeight);
+  raster::BakedGlyphSource glyphs;
+  raster::RasterCanvas canvas;
   WindowLogic logic;
   std::string fragment;
 };
@@ -47,15 +52,13 @@ std::unique_ptr<Page> page;
 // drawing area in the byte order of an HTML canvas.
 void finish() {
   draw_caption_strip(page->canvas, page->logic.fkt_text());
-  std::uint8_t* out = page->rgba.data();
+  std::uint32_t* out = page->rgba.data();
   for (int y = 0; y < kClientHeight; ++y) {
     const std::uint32_t* row = page->pixels.data() + y * kClientWidth;
+    // 0xAARRGGBB to the bytes R, G, B, A of a little-endian word: red and blue change places.
     for (int x = 0; x < kPictureWidth; ++x) {
       const std::uint32_t p = row[x];
-      *out++ = static_cast<std::uint8_t>(p >> 16);
-      *out++ = static_cast<std::uint8_t>(p >> 8);
-      *out++ = static_cast<std::uint8_t>(p);
-      *out++ = 0xFF;
+      *out++ = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
     }
   }
   page->fragment = fragment_text(page->logic.setting());
@@ -142,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE int kal_value(int which) {
 }
 
 // The drawing area with its caption strip, 751 x 714 pixels of R, G, B, A bytes.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* kal_pixels() { return page->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->rgba.data(); }
 
 EMSCRIPTEN_KEEPALIVE int kal_tooltip_count() {
   return static_cast<int>(kalderino::kTooltips.size());
