@@ -47,7 +47,7 @@ web: configure
 	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_BAKED_GLYPHS=$(CURDIR)/$(BUILD)/generated/glyphs.cpp
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
-package: build
+package: build web
 	cmake --build $(BUILD) --target package
 
 # clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones).
