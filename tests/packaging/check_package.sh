@@ -23,6 +23,11 @@ expected_files() {
     echo "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/de.kalderino.Kalderino.svg"
     echo "-rw-r--r-- ./usr/share/man/man1/kalderino.1.gz"
     echo "-rw-r--r-- ./usr/share/metainfo/de.kalderino.Kalderino.metainfo.xml"
+    # The web page goes in when make web has built it (make package does).
+    page=$(sed -n 's/^KALDERINO_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
+    if [ -n "$page" ] && [ -f "$page" ]; then
+      echo "-rw-r--r-- ./usr/share/kalderino/web/kalderino.html"
+    fi
     if [ "$with_export" = 1 ]; then
       echo "-rwxr-xr-x ./usr/bin/kalderino-export"
       echo "-rw-r--r-- ./usr/share/man/man1/kalderino-export.1.gz"
