@@ -15,8 +15,13 @@ void Pixels::fill(int y, int x0, int x1, std::uint32_t colour) {
   if (x0 <= x1) std::fill(row(y) + x0, row(y) + x1 + 1, colour);
 }
 
-void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
-               int& step) {
+namespace {
+
+// Visits the pixels of the 1-pixel line from `from` up to, not including, `to`:
+// plot(x, y, x_major). The minor coordinate is the nearest pixel to the exact line, a half
+// going away from `from`.
+template <typename Plot>
+void bresenham(TPoint from, TPoint to, Plot plot) {
   const int dx = std::abs(to.x - from.x);
   const int dy = std::abs(to.y - from.y);
   const int sx = to.x > from.x ? 1 : -1;
@@ -32,11 +37,8 @@ void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pat
   // err = 2 k minor - (2 n + 1) major for pixel k at minor offset n: n steps on as soon as
   // k minor / major reaches n + 1/2.
   int err = -major;
-  int phase = step % pattern.period;
-  step += major;
   for (int k = 0; k < major; ++k) {
-    if (phase < pattern.on) pixels.set(x, y, colour);
-    if (++phase == pattern.period) phase = 0;
+    plot(x, y, x_major);
     x += major_x;
     y += major_y;
     err += 2 * minor;
@@ -46,6 +48,29 @@ void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pat
     y += minor_step ? minor_y : 0;
     err -= minor_step ? 2 * major : 0;
   }
+}
+
+}  // namespace
+
+void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
+               int& step) {
+  int phase = step % pattern.period;
+  step += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  bresenham(from, to, [&](int x, int y, bool) {
+    if (phase < pattern.on) pixels.set(x, y, colour);
+    if (++phase == pattern.period) phase = 0;
+  });
+}
+
+void flat_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
+  const int half = width / 2;
+  bresenham(from, to, [&](int x, int y, bool x_major) {
+    if (x_major) {
+      for (int row = y - half; row <= y + half; ++row) pixels.set(x, row, colour);
+    } else {
+      pixels.fill(y, x - half, x + half, colour);
+    }
+  });
 }
 
 namespace {

@@ -74,6 +74,17 @@ inline double stroke_offset(int width) { return width % 2 == 1 ? 0.5 : 1.0; }
 void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
                int& step);
 
+// Solid line of an odd `width` with flat ends: the pixels of the 1-pixel line from `from` up to,
+// not including, `to`, each widened to `width` pixels across the line's major axis. It ends
+// where the 1-pixel line ends, and a vertical or horizontal one covers exactly the rows or
+// columns that line covers.
+void flat_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width);
+
+// A line drawn with a pen this wide gets flat ends (flat_line): odd widths are centred on the
+// 1-pixel line and can end where it ends. Even ones cannot be centred; their round ends
+// (wide_line) make the joins of the 2-pixel curves.
+inline bool ends_flat(int width) { return width > 1 && width % 2 == 1; }
+
 // Solid line `width` pixels wide with round ends, centred as stroke_offset says: every pixel
 // whose centre lies within width/2 of the segment. Round ends make a polyline's joins round
 // without knowing its neighbours. Draws nothing for from == to.

@@ -18,7 +18,8 @@ void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (y1 > y2) std::swap(y1, y2);
   if (x1 == x2 || y1 == y2) return;
   // The outline runs through the pixel rows and columns x1, x2 - 1, y1 and y2 - 1; each side
-  // leaves out its end point, which the next side starts with.
+  // leaves out its end point, which the next side starts with. Wide sides keep round ends at
+  // any width: they close the corners.
   const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}, {x1, y1}};
   int step = 0;
   for (int i = 0; i < 4; ++i) draw_line(corners[i], corners[i + 1], step);
@@ -32,7 +33,11 @@ void RasterCanvas::MoveTo(int x, int y) {
 void RasterCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   PenPos = {x, y};
-  if (from != PenPos) draw_line(from, PenPos, pattern_step_);
+  if (from == PenPos) return;
+  if (const int width = stroke_width(Pen); ends_flat(width))
+    flat_line(pixels_, from, PenPos, pixel_of(Pen.Color), width);
+  else
+    draw_line(from, PenPos, pattern_step_);
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {

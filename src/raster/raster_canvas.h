@@ -12,9 +12,10 @@ namespace kalderino::raster {
 
 // The Canvas on a plain pixel buffer, following the rules of the classic desktop surface:
 // aliased lines without their end point, 1-pixel pens dotted 3/3 or dashed 18/6 with the
-// pattern running on along a polyline until the next MoveTo, wider pens solid, rectangles as
-// outlines, text anchored at its top-left corner and drawn from the glyph source's 1-bit
-// letters. The window, the exported PNGs and the browser page all draw through it.
+// pattern running on along a polyline until the next MoveTo, wider pens solid (odd widths
+// ending flat where the 1-pixel line ends, even ones round), rectangles as outlines, text anchored
+// at its top-left corner and drawn from the glyph source's 1-bit letters. The window, the exported
+// PNGs and the browser page all draw through it.
 class RasterCanvas final : public Canvas {
  public:
   // Neither the pixels nor the glyph source are owned; both must outlive the canvas.

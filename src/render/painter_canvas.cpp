@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <QSvgGenerator>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,16 @@ QColor to_qcolor(TColor c) { return QColor(red_of(c), green_of(c), blue_of(c)); 
 QPointF vector_point(TPoint p, int width) {
   const double offset = raster::stroke_offset(width);
   return {p.x + offset, p.y + offset};
+}
+
+// Where a stroke with flat ends covers the pixels of the line from `from` to `to` as
+// raster::flat_line draws them: half a pixel before the centre of `p` along the major axis.
+QPointF flat_end(TPoint p, TPoint from, TPoint to) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const double back_x = x_major ? (dx > 0 ? 0.5 : -0.5) : 0.0;
+  const double back_y = x_major ? 0.0 : (dy > 0 ? 0.5 : -0.5);
+  return {p.x + 0.5 - back_x, p.y + 0.5 - back_y};
 }
 
 // Wide vector strokes get round ends and joins like the rasterised ones; 1-pixel ones stop
@@ -109,6 +120,14 @@ void PainterCanvas::LineTo(int x, int y) {
   const TPoint to{x, y};
   PenPos = to;
   if (from == to) return;
+  if (raster::ends_flat(raster::stroke_width(Pen))) {
+    flush_polyline();
+    QPen pen = vector_pen(Pen);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLine(flat_end(from, from, to), flat_end(to, from, to));
+    return;
+  }
   if (!polyline_.isEmpty() && Pen != polyline_pen_) flush_polyline();
   if (polyline_.isEmpty()) {
     polyline_pen_ = Pen;

@@ -231,9 +231,11 @@ void draw_coefficients(Canvas& c, const Panel& p, bool reell) {
     const int y = p.row(p.at(n));
     c.Pen.Width = 1;
     c.Rectangle(x - 2, y - 2, x + 3, y + 3);
-    // The line stops short of the marker's centre so the square stays open on its own side.
+    // The line runs from the baseline to the marker's near edge, which it leaves out, so the
+    // square stays open; a marker that reaches its baseline needs no line.
     c.Pen.Width = 3;
-    line(c, x, base, x, y < base ? y + 2 : y > base ? y - 2 : y);
+    const int edge = y < base ? y + 2 : y - 2;
+    line(c, x, base, x, std::abs(y - base) > 2 ? edge : base);
   }
 }
 

@@ -141,7 +141,8 @@ TEST(PainterCanvasLines, DashesAreEighteenOnSixOff) {
 }
 
 TEST(PainterCanvasLines, WidePensDrawSolidAroundTheLine) {
-  // Width 3: the 3x3 block around every pixel from (2, 5) to (12, 5), end point included.
+  // Width 3: the three rows around every pixel from (2, 5) to (11, 5): flat ends, the end
+  // point left out as on the 1-pixel line.
   // Width 2: every pixel from (2, 5) to (12, 5) and its neighbours to the right and below.
   struct Case {
     int width;
@@ -155,7 +156,7 @@ TEST(PainterCanvasLines, WidePensDrawSolidAroundTheLine) {
         "................"}},
       {3,
        psDash,
-       {"................", ".#############..", ".#############..", ".#############..",
+       {"................", "..##########....", "..##########....", "..##########....",
         "................"}},
   };
   for (const Case& c : cases) {
@@ -204,7 +205,7 @@ TEST(PainterCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
       {{30, 2}, {24, 37}}, {{8, 10}, {9, 30}},  {{36, 25}, {4, 22}}, {{17, 17}, {19, 18}},
       {{6, 6}, {10, 9}},  // a 3-4-5 direction, where stroke edges could meet pixel centres
   };
-  for (int width : {2, 3, 4}) {
+  for (int width : {2, 4}) {
     for (const auto& [from, to] : segments) {
       QImage image = blank(40, 40);
       {
@@ -218,6 +219,38 @@ TEST(PainterCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
           << to.y << ")";
     }
   }
+}
+
+TEST(PainterCanvasLines, ThreePixelLinesEndFlatWhereTheOnePixelLineEnds) {
+  // Up from (5, 20) to (5, 10): columns 4..6, rows 11..20. Down from (12, 10) to (12, 20):
+  // columns 11..13, rows 10..19. Neither reaches a row past its end points.
+  QImage image = blank(16, 24);
+  {
+    PainterCanvas canvas(image);
+    canvas.Pen = {psSolid, clBlack, 3};
+    canvas.MoveTo(5, 20);
+    canvas.LineTo(5, 10);
+    canvas.MoveTo(12, 10);
+    canvas.LineTo(12, 20);
+  }
+  for (int x : {4, 5, 6})
+    EXPECT_EQ(column(image, x, 8, 22), "..." + std::string(10, '#') + "..") << x;
+  for (int x : {11, 12, 13})
+    EXPECT_EQ(column(image, x, 8, 22), ".." + std::string(10, '#') + "...") << x;
+  EXPECT_EQ(row(image, 15, 2, 15), "..###....###..");
+
+  // A slope of 1/2 from (2, 2) to (8, 5): the Bresenham pixels (2, 2), (3, 3), (4, 3),
+  // (5, 4), (6, 4), (7, 5), each with the pixel above and below.
+  QImage slope = blank(10, 8);
+  {
+    PainterCanvas canvas(slope);
+    canvas.Pen = {psSolid, clBlack, 3};
+    canvas.MoveTo(2, 2);
+    canvas.LineTo(8, 5);
+  }
+  const char* rows[] = {"..........", "..#.......", "..###.....", "..#####...",
+                        "...#####..", ".....###..", ".......#..", ".........."};
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(row(slope, y, 0, 9), rows[y]) << "row " << y;
 }
 
 TEST(PainterCanvasRectangle, ThreePixelPenIsCentredOnTheEdgesAndFillsNothing) {
