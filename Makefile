@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The front door: `make run` starts the program, `make test` runs the whole suite.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize

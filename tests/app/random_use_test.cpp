@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random user plays on every control of the real window. After each event the state
 // and captions must be the ones the settings imply, and every tenth event the picture must equal
 // the one of a fresh window brought to the same settings and view by the shortest way: what the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_package.sh install|deb BUILD_DIR SCRATCH_DIR WITH_EXPORT [VERSION]
 #
 # install: installs the build under SCRATCH_DIR as a package manager would (prefix /usr) and

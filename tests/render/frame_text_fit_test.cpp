@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel covers the window from x = 751 on: whatever a view writes right of its
 // drawing must end before that column, or the reader loses its last letters.
 #include <gtest/gtest.h>

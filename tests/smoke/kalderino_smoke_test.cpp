@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program on a private Xvfb display, looks at the screen and quits it through
 // its own button.
 #include <gtest/gtest.h>
