@@ -82,11 +82,12 @@ const raster::Glyph* QtGlyphSource::glyph(int font_height, char32_t c) {
     g.width = x1 - x0 + 1;
     g.height = y1 - y0 + 1;
     const int row_bytes = (g.width + 7) / 8;
-    stored.bits.assign(static_cast<std::size_t>(row_bytes * g.height), 0);
+    stored.bits.assign(static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(g.height), 0);
     for (int y = 0; y < g.height; ++y)
       for (int x = 0; x < g.width; ++x)
         if (scratch.pixel(x0 + x, y0 + y) != qRgb(255, 255, 255))
-          stored.bits[static_cast<std::size_t>(y * row_bytes + x / 8)] |=
+          stored.bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes) +
+                      static_cast<std::size_t>(x / 8)] |=
               static_cast<std::uint8_t>(0x80 >> (x % 8));
   }
   g.bits = stored.bits.data();
