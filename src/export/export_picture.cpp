@@ -40,14 +40,19 @@ class NullCanvas final : public Canvas {
 
 }  // namespace
 
-void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator) {
-  ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
-  Palette palette;
-  apply_scheme(r.scheme, s, palette, c);
-  c.Pen.Color = palette.farbe_vg;
-  FourierModel m;
-  fkt_berechnen(m, s, s.fktnr);
+void prepare_picture(Canvas& c, const PictureRequest& r, PreparedPicture& p) {
+  p.state = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
+  p.palette = Palette{};
+  apply_scheme(r.scheme, p.state, p.palette, c);
+  c.Pen.Color = p.palette.farbe_vg;
+  fkt_berechnen(p.model, p.state, p.state.fktnr);
+}
 
+void draw_prepared(Canvas& c, const PictureRequest& r, PreparedPicture& p,
+                   std::string_view decimal_separator) {
+  ProgramState& s = p.state;
+  const FourierModel& m = p.model;
+  const Palette& palette = p.palette;
   // The caption strip keeps the function view's caption while the other views are shown.
   std::string caption;
   if (r.view == View::function) {
@@ -63,6 +68,12 @@ void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_s
     }
   }
   draw_caption_strip(c, caption);
+}
+
+void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator) {
+  PreparedPicture p;
+  prepare_picture(c, r, p);
+  draw_prepared(c, r, p, decimal_separator);
 }
 
 std::optional<std::string> write_picture(const PictureRequest& r) {

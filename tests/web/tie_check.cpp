@@ -136,27 +136,10 @@ Rgb changed_picture(const PictureRequest& r, const std::string& separator,
   image.fill(Qt::white);
   {
     PainterCanvas c(image);
-    ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
-    Palette palette;
-    apply_scheme(r.scheme, s, palette, c);
-    c.Pen.Color = palette.farbe_vg;
-    FourierModel m;
-    fkt_berechnen(m, s, s.fktnr);
-    change(s, m);
-    std::string caption;
-    if (r.view == View::function) {
-      caption = funktion_zeichnen(c, s, m, palette, s.fktnr);
-    } else {
-      NullCanvas nowhere;
-      caption = funktion_zeichnen(nowhere, s, m, palette, s.fktnr);
-      if (r.view == View::spectrum) {
-        set_form(s, r.form_cos, r.form_reell);
-        spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, separator);
-      } else {
-        ger_unger_zeichnen(c, s, palette, s.fktnr);
-      }
-    }
-    draw_caption_strip(c, caption);
+    PreparedPicture p;
+    prepare_picture(c, r, p);
+    change(p.state, p.model);
+    draw_prepared(c, r, p, separator);
   }
   return to_rgb(image);
 }
