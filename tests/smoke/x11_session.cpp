@@ -7,10 +7,13 @@ namespace kalderino::testing {
 
 X11Session::X11Session(int width, int height) {
   // -displayfd 1 makes Xvfb pick a free display and print its number once it is ready.
+  // -noreset: a bare server resets whenever its last client leaves, and a client that connects
+  // in that moment (the program right after a capture) is refused; a desktop never does that.
   xvfb_.start(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-               QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+               QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
+               QStringLiteral("tcp")});
   if (!xvfb_.waitForStarted(5000)) return;
   QByteArray out;
   while (!out.contains('\n') && xvfb_.waitForReadyRead(10000)) out += xvfb_.readAllStandardOutput();
