@@ -17,9 +17,11 @@
 //     random directions: the rows that follow such a move lie within about 1e-9 of a half,
 //     while the two numeric types differ by less than 1e-12. The pixel must then show what one
 //     of these moved drawings shows.
-// (c) sample column: the same for the firing angle and the sample step, which decide columns
-//     and where the waveform jumps; reported on its own and counted as unexplained, since
-//     nothing tells that such a column is exactly a tie.
+// (c) exact sample: a pixel of the function view in the columns around a sample that lies
+//     exactly on 180 degrees or on the firing angle (see exact_sample_columns). There the
+//     running angle is compared with an equal value and sines of whole multiples of 180
+//     degrees are taken, which rounding decides, so every pixel of those few columns may go
+//     either way. A difference anywhere else is no tie of this kind.
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -40,6 +42,7 @@
 #include "export/export_numbers.h"
 #include "export/export_picture.h"
 #include "model/fourier.h"
+#include "model/number_text.h"
 #include "render/caption_strip.h"
 #include "render/painter_canvas.h"
 #include "views/even_odd_view.h"
@@ -194,11 +197,26 @@ void nudge_rows(FourierModel& m, std::mt19937_64& random) {
     for (Real& v : *c) v += kNudge * v * static_cast<Real>(d(random));
 }
 
-// (c): the firing angle and the sample step, which decide columns and the waveform's jumps.
-void nudge_columns(ProgramState& s, FourierModel& m, std::mt19937_64& random) {
-  std::uniform_real_distribution<double> d(-1.0, 1.0);
-  s.alpha += kNudge * static_cast<Real>(d(random));
-  m.dphi += kNudge * m.dphi * static_cast<Real>(d(random));
+// (c): the period runs in 710 steps, so sample 355 lies exactly on 180 degrees, and a firing
+// angle that is a whole multiple of 36 degrees (71 steps) lies exactly on a sample, as does the
+// bipolar waveform's second firing 180 degrees later. Marks the columns that the curves'
+// segments into and out of such a sample may touch, with the 2-pixel pen's spread. The columns
+// are the function view's (82 + j / 710 * 628, rounded half to even).
+std::vector<bool> exact_sample_columns(const PictureRequest& r) {
+  std::vector<bool> out(kWidth, false);
+  if (r.view != View::function) return out;
+  std::vector<int> samples{355};
+  if (r.alpha_deg % 36 == 0) {
+    samples.push_back(r.alpha_deg / 36 * 71);
+    if (r.function == 2) samples.push_back(355 + r.alpha_deg / 36 * 71);
+  }
+  const auto x_of = [](int j) {
+    return 82 + static_cast<int>(round_half_even(static_cast<Real>(j) / 710.0L * 628.0L));
+  };
+  for (const int j : samples)
+    for (int x = x_of(std::max(j - 1, 0)) - 1; x <= x_of(std::min(j + 1, 710)) + 1; ++x)
+      out[x] = true;
+  return out;
 }
 
 struct Counts {
@@ -259,7 +277,7 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
     fkt_berechnen(m, s, s.fktnr);
     phase_index = noise_phases(m);
   }
-  std::vector<Rgb> phases, rows, columns;
+  std::vector<Rgb> phases, rows;
   for (int n : phase_index)
     phases.push_back(
         changed_picture(r, sep, [n](ProgramState&, FourierModel& m) { flip_noise_phase(m, n); }));
@@ -267,10 +285,6 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
   for (int i = 0; i < kVariants; ++i) {
     rows.push_back(
         changed_picture(r, sep, [&](ProgramState&, FourierModel& m) { nudge_rows(m, random); }));
-    columns.push_back(changed_picture(r, sep, [&](ProgramState& s, FourierModel& m) {
-      nudge_columns(s, m, random);
-      nudge_rows(m, random);
-    }));
   }
   const auto explains = [&](const Rgb& variant, int i) {
     return variant[i] != native[i] && variant[i] == page[i];
@@ -281,6 +295,7 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
     return false;
   };
 
+  const std::vector<bool> exact_column = exact_sample_columns(r);
   std::vector<bool> phase_seen(phases.size(), false);
   for (int i : differing) {
     bool phase = false;
@@ -290,7 +305,7 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
       ++v.a;
     else if (any_explains(rows, i))
       ++v.b;
-    else if (any_explains(columns, i))
+    else if (exact_column[i % kWidth])
       ++v.c;
     else {
       ++v.bad;
@@ -350,7 +365,7 @@ int self_test() {
     const char* what;
     std::string fragment;
     std::function<Rgb(const PictureRequest&)> page;
-    bool a, b, bad;  // which classes must appear (with unexplained pixels, (b) may or may not)
+    bool a, b, c, bad;  // which classes must appear (with unexplained pixels, (b) and (c) may)
   };
   const auto changed = [](auto change) {
     return [change](const PictureRequest& r) { return changed_picture(r, ".", change); };
@@ -358,41 +373,59 @@ int self_test() {
   std::mt19937_64 random(4711);
   const std::vector<Case> cases{
       {"the exporter's own picture", "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
-       [](const PictureRequest& r) { return exporter_picture(r, "."); }, false, false, false},
+       [](const PictureRequest& r) { return exporter_picture(r, "."); }, false, false, false,
+       false},
       // At 0 degrees b[n] of the unipolar waveform is zero for n >= 2, so the complex phases of
       // the even n sit at +-180 by the sign of rounding noise.
       {"a noise phase on the other side",
        "f=1&alpha=0&n=30&harm=0&view=spectrum&form=magnitude-phase&scheme=1",
-       changed([](ProgramState&, FourierModel& m) { flip_noise_phase(m, 2); }), true, false, false},
+       changed([](ProgramState&, FourierModel& m) { flip_noise_phase(m, 2); }), true, false, false,
+       false},
       // Here the phase's other part is a[3], far from zero: its sign is no tie.
       {"a true phase on the other side",
        "f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0",
        changed([](ProgramState&, FourierModel& m) { m.phi_n[3] = -m.phi_n[3]; }), false, false,
-       true},
+       false, true},
       // The bipolar partial sum is as far below zero as above, so its zero line lies on a half.
       {"rows of halves the other way",
        "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
-       changed([&](ProgramState&, FourierModel& m) { nudge_rows(m, random); }), false, true, false},
+       changed([&](ProgramState&, FourierModel& m) { nudge_rows(m, random); }), false, true, false,
+       false},
       {"a row off where it is no half",
        "f=1&alpha=40&n=5&harm=0&view=function&form=cos-sin&scheme=0",
        changed([](ProgramState&, FourierModel& m) {
          m.f_eff += 0.5L / 571.0L * (m.ps_max - m.ps_min);
        }),
-       false, false, true},
+       false, false, false, true},
       {"the next firing angle", "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
        [](const PictureRequest& r) {
          PictureRequest next = r;
          next.alpha_deg += 1;
          return exporter_picture(next, ".");
        },
-       false, false, true},
+       false, false, false, true},
+      // 108 degrees is sample 213: whether it is on or off the waveform is an equality that
+      // rounding decides. Of a firing angle a hair above and one a hair below, one decides it
+      // the other way than the exporter does.
+      {"the sample on the firing angle the other way",
+       "f=2&alpha=108&n=0&harm=1&view=function&form=re-im&scheme=2",
+       [](const PictureRequest& r) {
+         const Rgb native = exporter_picture(r, ".");
+         for (const Real hair : {kNudge, -kNudge}) {
+           Rgb p =
+               changed_picture(r, ".", [hair](ProgramState& s, FourierModel&) { s.alpha += hair; });
+           if (p != native) return p;
+         }
+         return native;
+       },
+       false, false, true, false},
       {"one pixel", "f=1&alpha=40&n=5&harm=0&view=even-odd&form=cos-sin&scheme=0",
        [](const PictureRequest& r) {
          Rgb p = exporter_picture(r, ".");
          p[300 * kWidth + 400] ^= 0x010101u;
          return p;
        },
-       false, false, true},
+       false, false, false, true},
   };
   int failures = 0;
   for (const Case& c : cases) {
@@ -401,7 +434,7 @@ int self_test() {
     const Rgb native = exporter_picture(setting.request, ".");
     const Verdict v = classify(setting.request, ".", c.page(setting.request), native);
     const bool ok = (v.a > 0) == c.a && (v.bad > 0) == c.bad && (c.bad || (v.b > 0) == c.b) &&
-                    (c.bad || v.c == 0);
+                    (c.bad || (v.c > 0) == c.c);
     std::cout << (ok ? "ok   " : "FAIL ") << c.what << ": " << v.differing << " differ, (a) " << v.a
               << " in " << v.phases << " phase(s), (b) " << v.b << ", (c) " << v.c
               << ", unexplained " << v.bad << "\n";
@@ -448,9 +481,9 @@ int main(int argc, char** argv) {
             << " pictures\n"
             << "(b) row one off where the exact row is a half: " << counts.b_pixels << " pixels in "
             << counts.b_pictures << " pictures\n"
-            << "(c) column or jump one sample off at the firing angle: " << counts.c_pixels
-            << " pixels in " << counts.c_pictures << " pictures\n"
+            << "(c) columns around a sample exactly on 180 degrees or the firing angle: "
+            << counts.c_pixels << " pixels in " << counts.c_pictures << " pictures\n"
             << "unexplained: " << counts.bad_pixels << " pixels in " << counts.bad_pictures
             << " pictures\n";
-  return counts.bad_pixels + counts.c_pixels == 0 && counts.pictures > 0 ? 0 : 1;
+  return counts.bad_pixels == 0 && counts.pictures > 0 ? 0 : 1;
 }
