@@ -25,7 +25,8 @@ run: build
 	fi
 	$(BUILD)/bin/kalderino
 
-test: build
+# The browser tests open the page, so the suite builds it too.
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
 $(SAN_BUILD)/build.ninja:
@@ -37,7 +38,7 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j2
 
-bench: build
+bench: build web
 	tools/run-bench $(BUILD)
 
 # The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser

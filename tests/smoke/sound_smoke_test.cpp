@@ -107,8 +107,10 @@ double amplitude(const std::vector<double>& x, int k) {
 std::vector<double> last_second(const std::vector<double>& x) { return {x.end() - kRate, x.end()}; }
 
 // The recorded harmonics 1..n of 50 Hz against those of the waveform itself, both relative
-// to the fundamental: the server and the device may scale the whole tone.
-void expect_harmonics(const std::vector<double>& second, int type, int position, int n) {
+// to the fundamental: the server and the device may scale the whole tone. Returns whether
+// every harmonic is within the tolerance; with `report`, each one that is not is a failure.
+bool harmonics_match(const std::vector<double>& second, int type, int position, int n,
+                     bool report) {
   ProgramState s;
   init_on_create(s);
   set_position(s, position);
@@ -117,11 +119,38 @@ void expect_harmonics(const std::vector<double>& second, int type, int position,
     return std::hypot(static_cast<double>(ref.a[k]), static_cast<double>(ref.b[k]));
   };
   const double fundamental = amplitude(second, 50);
-  ASSERT_GT(fundamental, 0.01) << "no tone";
+  if (fundamental <= 0.01) {
+    EXPECT_FALSE(report) << "no tone";
+    return false;
+  }
+  bool all = true;
   for (int k = 2; k <= 30; ++k) {
     const double want = k <= n ? size(k) / size(1) : 0.0;
-    EXPECT_NEAR(amplitude(second, 50 * k) / fundamental, want, 2e-3) << "harmonic " << k;
+    const double got = amplitude(second, 50 * k) / fundamental;
+    all = all && std::abs(got - want) <= 2e-3;
+    if (report) EXPECT_NEAR(got, want, 2e-3) << "harmonic " << k;
   }
+  return all;
+}
+
+// What the sink plays once the window has caught up with the keys and clicks sent to it: on a
+// busy machine the events may still be on their way when the first recording starts. Records
+// until the tone is the expected one, for at most about ten seconds, and checks the last
+// recording.
+std::vector<double> expect_tone(const SoundServer& server, int type, int position, int n) {
+  std::vector<double> recorded;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    recorded = server.record(1.5);
+    if (recorded.size() >= static_cast<std::size_t>(kRate) &&
+        harmonics_match(last_second(recorded), type, position, n, false))
+      return recorded;
+  }
+  if (recorded.size() < static_cast<std::size_t>(kRate)) {
+    ADD_FAILURE() << "the recording is shorter than a second";
+    return recorded;
+  }
+  harmonics_match(last_second(recorded), type, position, n, true);
+  return recorded;
 }
 
 TEST(Sound, TheWindowPlaysFollowsTheScrollBarAndStops) {
@@ -160,14 +189,13 @@ TEST(Sound, TheWindowPlaysFollowsTheScrollBarAndStops) {
   keys({QStringLiteral("ctrl+t")});
 
   QThread::msleep(500);
-  expect_harmonics(last_second(server.record(1.5)), 1, 90, 30);
+  expect_tone(server, 1, 90, 30);
 
   // Back to 30 degrees while it plays, and fewer harmonics.
   keys(QStringList(60, QStringLiteral("Left")));
   click(751 + 12 + 5 + 32, 225 + 9 + 12, 25);  // "n : = n - 1" down to 5
   QThread::msleep(500);
-  const std::vector<double> changed = server.record(1.5);
-  expect_harmonics(last_second(changed), 1, 30, 5);
+  const std::vector<double> changed = expect_tone(server, 1, 30, 5);
   // Played on without a gap: a tone that stops for a moment leaves a run of zeros.
   int zeros = 0, longest = 0;
   for (const double v : changed) longest = std::max(longest, zeros = v == 0.0 ? zeros + 1 : 0);

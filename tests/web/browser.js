@@ -42,7 +42,9 @@ async function launchChromium(options = {}) {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      // --lang sets the browser's own texts; navigator.language follows --accept-lang.
       `--lang=${options.lang || 'en-US'}`,
+      `--accept-lang=${options.lang || 'en-US'}`,
       '--window-size=1100,800',
       '--force-device-scale-factor=1',
     ],

@@ -3,7 +3,7 @@
 // each step the fragment, the information line, the caption of Bfkt and the function caption
 // are checked, and the drawing area goes to web_tie_check against the exporter's picture of the
 // state the fragment names. Then links: a fragment opens its state, a bad one the start state.
-// The start picture is also compared with a PNG of the real kalderino-export.
+// One picture is also compared with a PNG of the real kalderino-export.
 // Usage: node controls.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
@@ -70,12 +70,10 @@ async function main() {
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
 
-    // The start picture, pixel for pixel as the exporter's PNG.
-    const png = path.join(work, 'start.png');
-    execFileSync(exporter, ['picture', '--view', 'function', '--function', '2', '--alpha', '0', '--output', png]);
-    const native = b.decodePng(fs.readFileSync(png));
+    // The start picture goes to the tie check with the others (its sample on 180 degrees may
+    // fall either way); the bad links below must give it back pixel for pixel.
     const start = await b.canvasPixels(page);
-    check('start picture: pixels differing from kalderino-export picture', b.differingPixels(start, b.PICTURE_WIDTH, native.rgba, native.width, native.width, native.height), 0);
+    await sendPixels(page, START);
     check('start: L_Info', await text(page, 'L_Info'), info(2, 0));
     check('start: Bfkt', await text(page, 'Bfkt'), 'Darstellung der periodischen Funktion  F2 ( phi )');
     check('start: L_Fkt_text', await text(page, 'L_Fkt_text'), caption(exporter, START));
@@ -225,6 +223,12 @@ async function main() {
     const opened = await b.openPage(browser, file, linked);
     check('opened link: fragment', await b.fragmentOf(opened), linked);
     check('opened link: L_Info', await text(opened, 'L_Info'), info(1, 77));
+    // A setting without ties, pixel for pixel as the real exporter's PNG.
+    const png = path.join(work, 'linked.png');
+    execFileSync(exporter, ['picture', '--view', 'spectrum', '--form', 'magnitude-phase', '--function', '1',
+      '--alpha', '77', '--n', '12', '--harmonics', '--scheme', '1', '--output', png]);
+    const native = b.decodePng(fs.readFileSync(png));
+    check('opened link: pixels differing from kalderino-export picture', b.differingPixels(await b.canvasPixels(opened), b.PICTURE_WIDTH, native.rgba, native.width, native.width, native.height), 0);
     await sendPixels(opened, linked);
     await b.afterNewFrame(opened, () => opened.evaluate(() => { location.hash = 'scheme=2&alpha=33&view=even-odd'; }));
     const partial = 'f=2&alpha=33&n=-1&harm=0&view=even-odd&form=cos-sin&scheme=2';

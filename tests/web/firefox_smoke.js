@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in Debian's Firefox: opened from file:// at a fragment, headless, screenshotted by
 // Firefox itself; the drawing area must be the exporter's picture of that setting (up to the
-// tie classes, which web_tie_check sorts out).
-// Usage: node firefox_smoke.js WEB_TIE_CHECK [page.html]
+// tie classes, which web_tie_check sorts out). The information line and the scroll bar lie over
+// the drawing area's bottom rows, in the page as in the window, so a screenshot shows them
+// there: those two rectangles are taken from the exporter's picture.
+// Usage: node firefox_smoke.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
 const { spawnSync, spawn } = require('child_process');
@@ -13,10 +15,15 @@ const b = require('./browser');
 
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
+const EXPORT_ARGS = ['picture', '--function', '1', '--alpha', '60', '--n', '30', '--harmonics',
+  '--view', 'function', '--scheme', '1'];
+// P_Info_unten and SB_alpha with their frames: [left, top, right, bottom], right and bottom
+// excluded.
+const CONTROLS = [[0, 680, 334, 714], [358, 682, 722, 710]];
 
 async function main() {
-  const checker = process.argv[2];
-  const file = b.pagePath(process.argv.slice(3));
+  const [checker, exporter] = process.argv.slice(2, 4);
+  const file = b.pagePath(process.argv.slice(4));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-firefox-'));
   const shot = path.join(work, 'shot.png');
   const profile = path.join(work, 'profile');
@@ -36,6 +43,12 @@ async function main() {
   const area = Buffer.alloc(b.PICTURE_WIDTH * b.PICTURE_HEIGHT * 4);
   for (let y = 0; y < b.PICTURE_HEIGHT; y++)
     png.rgba.copy(area, y * b.PICTURE_WIDTH * 4, y * png.width * 4, (y * png.width + b.PICTURE_WIDTH) * 4);
+  const nativeFile = path.join(work, 'native.png');
+  spawnSync(exporter, [...EXPORT_ARGS, '--output', nativeFile]);
+  const native = b.decodePng(fs.readFileSync(nativeFile));
+  for (const [left, top, right, bottom] of CONTROLS)
+    for (let y = top; y < bottom; y++)
+      native.rgba.copy(area, (y * b.PICTURE_WIDTH + left) * 4, (y * native.width + left) * 4, (y * native.width + right) * 4);
 
   const child = spawn(checker, [work], { stdio: ['pipe', 'inherit', 'inherit'] });
   const code = await new Promise((resolve) => {
