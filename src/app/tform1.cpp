@@ -21,7 +21,7 @@
 
 #include "app/snapshot_ui.h"
 #include "app/sound_control.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "window_logic/tooltips.h"
 
 namespace kalderino {

@@ -12,7 +12,7 @@
 #include "export/export_numbers.h"
 #include "export/output_file.h"
 #include "model/fourier.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
@@ -26,17 +26,6 @@ namespace {
 // Width of the window's backing image. The PNG is drawn at the window's full width and then
 // cut, so that not even a text running under the control panel can make a pixel differ.
 constexpr int kClientWidth = 1016;
-
-// Takes a view's drawing nowhere; used to learn the caption of the function view while
-// another view is drawn.
-class NullCanvas final : public Canvas {
- public:
-  void Refresh() override {}
-  void Rectangle(int, int, int, int) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void TextOut(int, int, std::string_view) override {}
-};
 
 }  // namespace
 
@@ -58,8 +47,7 @@ void draw_prepared(Canvas& c, const PictureRequest& r, PreparedPicture& p,
   if (r.view == View::function) {
     caption = funktion_zeichnen(c, s, m, palette, s.fktnr);
   } else {
-    NullCanvas nowhere;
-    caption = funktion_zeichnen(nowhere, s, m, palette, s.fktnr);
+    caption = function_caption(s, m, s.fktnr);
     if (r.view == View::spectrum) {
       set_form(s, r.form_cos, r.form_reell);
       spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, decimal_separator);

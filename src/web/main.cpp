@@ -15,7 +15,7 @@
 
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "window_logic/link.h"
 #include "window_logic/tooltips.h"
 #include "window_logic/window_logic.h"

@@ -13,7 +13,7 @@
 
 #include "app/tform1.h"
 #include "export/export_picture.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 
 namespace kalderino {

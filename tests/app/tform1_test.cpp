@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 
 namespace kalderino {

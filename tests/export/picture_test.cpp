@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/fourier.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 #include "support/qstring_print.h"
 #include "views/even_odd_view.h"

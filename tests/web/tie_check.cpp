@@ -43,7 +43,7 @@
 #include "export/export_picture.h"
 #include "model/fourier.h"
 #include "model/number_text.h"
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
@@ -64,16 +64,6 @@ constexpr Real kZeroPart = 1e-15L;
 constexpr Real kNudge = 1e-12L;
 
 using Rgb = std::vector<std::uint32_t>;  // 0xRRGGBB per pixel, row by row
-
-// Where the function view draws while another view is shown: only its caption is wanted.
-class NullCanvas final : public Canvas {
- public:
-  void Refresh() override {}
-  void Rectangle(int, int, int, int) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void TextOut(int, int, std::string_view) override {}
-};
 
 struct Setting {
   PictureRequest request;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/caption_strip.h"
+#include "views/caption_strip.h"
 
 namespace kalderino {
 
