@@ -109,14 +109,9 @@ void restrict(Span& span, double coef, double constant, double lo, double hi) {
   span.hi = std::min(span.hi, b);
 }
 
-}  // namespace
-
-void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
-  if (from == to) return;
-  const double offset = stroke_offset(width);
-  const double r = width / 2.0;
-  const double ax = from.x + offset, ay = from.y + offset;
-  const double bx = to.x + offset, by = to.y + offset;
+// Every pixel whose centre lies within r of the segment from (ax, ay) to (bx, by).
+void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double r,
+             std::uint32_t colour) {
   const double dx = bx - ax, dy = by - ay;
   const double length = std::sqrt(dx * dx + dy * dy);
   // Rows whose centre y + 1/2 lies within r of the segment's y range, clipped to the surface.
@@ -139,6 +134,62 @@ void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int
     const double x1 = std::min(std::floor(span.hi - 0.5), static_cast<double>(pixels.width));
     if (x0 <= x1) pixels.fill(y, static_cast<int>(x0), static_cast<int>(x1), colour);
   }
+}
+
+}  // namespace
+
+void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
+  if (from == to) return;
+  const double offset = stroke_offset(width);
+  capsule(pixels, from.x + offset, from.y + offset, to.x + offset, to.y + offset, width / 2.0,
+          colour);
+}
+
+int device_pixels(double n) { return std::max(1, static_cast<int>(std::nearbyint(n))); }
+
+int first_device_pixel(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
+
+void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
+                 int width, double ratio, int& step) {
+  if (from == to) return;
+  const bool x_major = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+  // Along the major axis a and across it b, in pixels of the drawing.
+  const int a0 = x_major ? from.x : from.y, a1 = x_major ? to.x : to.y;
+  const int b0 = x_major ? from.y : from.x, b1 = x_major ? to.y : to.x;
+  const int direction = a1 > a0 ? 1 : -1;
+  // The squares a0 .. a1 - direction as device pixels: those whose centres lie in [lo, hi).
+  const int first = first_device_pixel((direction > 0 ? a0 : a1 + 1) * ratio);
+  const int last = first_device_pixel((direction > 0 ? a1 : a0 + 1) * ratio) - 1;
+  const double half_width = device_pixels(width * ratio) / 2.0;
+  const double centre_a0 = (a0 + 0.5) * ratio, centre_b0 = (b0 + 0.5) * ratio;
+  const double slope = static_cast<double>(b1 - b0) / (a1 - a0);
+  const int on = device_pixels(pattern.on * ratio);
+  const int period =
+      pattern.on == pattern.period ? on : on + device_pixels((pattern.period - pattern.on) * ratio);
+  for (int i = 0; i <= last - first; ++i) {
+    const int a = direction > 0 ? first + i : last - i;
+    const bool visible = step % period < on;
+    ++step;
+    if (!visible) continue;
+    // Device pixels across the line whose centres lie within half_width of the centre line,
+    // the upper edge included.
+    const double centre = centre_b0 + (a + 0.5 - centre_a0) * slope;
+    const int b_first = static_cast<int>(std::floor(centre - half_width - 0.5)) + 1;
+    const int b_last = static_cast<int>(std::floor(centre + half_width - 0.5));
+    if (x_major) {
+      for (int b = b_first; b <= b_last; ++b) pixels.set(a, b, colour);
+    } else {
+      pixels.fill(a, b_first, b_last, colour);
+    }
+  }
+}
+
+void scaled_wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
+                      double ratio) {
+  if (from == to) return;
+  const double offset = stroke_offset(width);
+  capsule(pixels, (from.x + offset) * ratio, (from.y + offset) * ratio, (to.x + offset) * ratio,
+          (to.y + offset) * ratio, device_pixels(width * ratio) / 2.0, colour);
 }
 
 }  // namespace kalderino::raster

@@ -91,4 +91,28 @@ inline bool ends_flat(int width) { return width > 1 && width % 2 == 1; }
 // without knowing its neighbours. Draws nothing for from == to.
 void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width);
 
+// n taken to the nearest whole number of device pixels, a half to the even neighbour, and never
+// less than one.
+int device_pixels(double n);
+
+// The device pixel whose centre is the first at or after `edge`: where a square of the drawing
+// that begins at `edge` device pixels begins.
+int first_device_pixel(double edge);
+
+// The same lines on a surface with `ratio` device pixels to a pixel of the drawing (ratio != 1):
+// what covers pixel (x, y) at ratio 1 covers the device pixels whose centres lie in the square
+// from (x, y) * ratio to (x + 1, y + 1) * ratio.
+//
+// A 1-pixel pen, and a wider one of odd width with flat ends (ends_flat), is
+// device_pixels(width * ratio) device pixels wide around the line through the centres of the
+// pixels it covers at ratio 1, and it leaves out the end point's square. Dots and dashes are
+// device_pixels(on * ratio) on and device_pixels(off * ratio) off, counted in device pixels
+// along the major axis, and run on in `step` as above.
+void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
+                 int width, double ratio, int& step);
+// A wider pen with round ends: device_pixels(width * ratio) wide, solid, on the scaled centre
+// line.
+void scaled_wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
+                      double ratio);
+
 }  // namespace kalderino::raster

@@ -6,7 +6,8 @@
 
 namespace kalderino::raster {
 
-RasterCanvas::RasterCanvas(Pixels pixels, GlyphSource& glyphs) : pixels_(pixels), glyphs_(glyphs) {}
+RasterCanvas::RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio)
+    : pixels_(pixels), glyphs_(glyphs), ratio_(ratio) {}
 
 void RasterCanvas::Refresh() {
   for (int y = 0; y < pixels_.height; ++y)
@@ -34,15 +35,18 @@ void RasterCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   PenPos = {x, y};
   if (from == PenPos) return;
-  if (const int width = stroke_width(Pen); ends_flat(width))
+  if (const int width = stroke_width(Pen); !ends_flat(width))
+    draw_line(from, PenPos, pattern_step_);
+  else if (ratio_ == 1.0)
     flat_line(pixels_, from, PenPos, pixel_of(Pen.Color), width);
   else
-    draw_line(from, PenPos, pattern_step_);
+    scaled_line(pixels_, from, PenPos, pixel_of(Pen.Color), kSolid, width, ratio_, pattern_step_);
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   const int height = Font.Height;
-  const int baseline = y + glyphs_.ascent(height);
+  x = first_device_pixel(x * ratio_);
+  const int baseline = first_device_pixel(y * ratio_) + glyphs_.ascent(height);
   const std::uint32_t colour = pixel_of(Font.Color);
   int pen = 0;  // 1/64 pixel from x
   char32_t previous = 0;
@@ -64,6 +68,13 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
 
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
   const int width = stroke_width(Pen);
+  if (ratio_ != 1.0) {
+    if (width == 1)
+      scaled_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), 1, ratio_, step);
+    else
+      scaled_wide_line(pixels_, from, to, pixel_of(Pen.Color), width, ratio_);
+    return;
+  }
   if (width == 1)
     thin_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), step);
   else

@@ -16,10 +16,15 @@ namespace kalderino::raster {
 // ending flat where the 1-pixel line ends, even ones round), rectangles as outlines, text anchored
 // at its top-left corner and drawn from the glyph source's 1-bit letters. The window, the exported
 // PNGs and the browser page all draw through it.
+//
+// At `ratio` device pixels to a pixel of the views other than 1, the views draw in the pixels'
+// size divided by the ratio, and every line and text is drawn at the pixels' own resolution:
+// lines as raster.h scales them, letters at their top-left corner's place times the ratio, as the
+// glyph source gives them for the pixels' resolution.
 class RasterCanvas final : public Canvas {
  public:
   // Neither the pixels nor the glyph source are owned; both must outlive the canvas.
-  RasterCanvas(Pixels pixels, GlyphSource& glyphs);
+  RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio = 1.0);
 
   void Refresh() override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -32,6 +37,7 @@ class RasterCanvas final : public Canvas {
 
   Pixels pixels_;
   GlyphSource& glyphs_;
+  double ratio_;          // device pixels to a pixel of the views
   int pattern_step_ = 0;  // pixels of the polyline since the last MoveTo
 };
 

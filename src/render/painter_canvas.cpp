@@ -2,6 +2,9 @@
 #include "render/painter_canvas.h"
 
 #include <QColor>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPen>
 #include <QRectF>
 #include <QString>
@@ -61,8 +64,8 @@ raster::Pixels pixels_of(QImage& image) {
 // The painter does no drawing on an image; while it is active, copies of the image are deep,
 // so the pixels the raster canvas writes stay the image's own.
 PainterCanvas::PainterCanvas(QImage& image)
-    : painter_(&image), size_(image.size()), glyphs_(image) {
-  raster_.emplace(pixels_of(image), glyphs_);
+    : painter_(&image), size_(image.deviceIndependentSize().toSize()), glyphs_(image) {
+  raster_.emplace(pixels_of(image), glyphs_, image.devicePixelRatio());
 }
 
 PainterCanvas::PainterCanvas(QSvgGenerator& svg, QSize size) : size_(size), glyphs_(svg) {
@@ -70,6 +73,14 @@ PainterCanvas::PainterCanvas(QSvgGenerator& svg, QSize size) : size_(size), glyp
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(96);
   painter_.begin(&svg);
+}
+
+PainterCanvas::PainterCanvas(QPdfWriter& pdf, QSize size) : size_(size), glyphs_(pdf) {
+  pdf.setResolution(96);
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setPageSize(
+      QPageSize(QSizeF(size) / 96.0, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+  painter_.begin(&pdf);
 }
 
 PainterCanvas::~PainterCanvas() { flush_polyline(); }

@@ -12,25 +12,32 @@
 #include "render/qt_glyph_source.h"
 #include "views/canvas.h"
 
+class QPdfWriter;
 class QSvgGenerator;
 
 namespace kalderino {
 
-// The Canvas for the Qt shell: the window's backing image, a PNG or an SVG, all following the
-// rules of the classic desktop surface (raster/raster_canvas.h).
+// The Canvas for the Qt shell: the window's backing image, a PNG, an SVG or a PDF, all following
+// the rules of the classic desktop surface (raster/raster_canvas.h).
 //
 // On an image it is the RasterCanvas over the image's pixels, with the letters of Qt's own
-// font engine (render/qt_glyph_source.h). On an SVG the same geometry is written as vectors:
+// font engine (render/qt_glyph_source.h), at the image's device pixel ratio. On an SVG or a PDF
+// the same geometry is written as vectors:
 // each run of LineTo calls with one pen is one polyline, texts are SVG text in the same fonts.
 class PainterCanvas final : public Canvas {
  public:
   // The image must be QImage::Format_RGB32 (or ARGB32), and must stay as it is while the
-  // canvas lives. Throws std::invalid_argument for other formats.
+  // canvas lives. Throws std::invalid_argument for other formats. At a device pixel ratio
+  // other than 1 the views draw in the image's size divided by the ratio, and lines and texts
+  // are drawn at the image's own resolution.
   explicit PainterCanvas(QImage& image);
   // Sets the generator's size and view box to `size`, one SVG unit per pixel, and its
   // resolution to 96 dpi so that viewers show the picture at its pixel size. The file is
   // complete when the canvas is destroyed.
   PainterCanvas(QSvgGenerator& svg, QSize size);
+  // The same vectors in a PDF: one page of `size` pixels at 96 dpi, without margins, texts as
+  // text. The file is complete when the canvas is destroyed.
+  PainterCanvas(QPdfWriter& pdf, QSize size);
   ~PainterCanvas() override;
 
   void Refresh() override;

@@ -54,15 +54,17 @@ const raster::Glyph* QtGlyphSource::glyph(int font_height, char32_t c) {
   if (const auto known = f.glyphs.find(c); known != f.glyphs.end()) return &known->second.glyph;
   // Drawn alone on white with the painter of the window, origin well inside the scratch image
   // so that overhanging letters are not cut.
-  const int margin = 2 * f.font.pixelSize() + 8;
+  const qreal ratio = device_.devicePixelRatio();
+  const int margin = 2 * static_cast<int>(std::ceil(f.font.pixelSize() * ratio)) + 8;
   QImage scratch(3 * margin, 3 * margin, QImage::Format_RGB32);
   scratch.fill(Qt::white);
-  const QPoint origin(margin, margin + f.ascent);
+  scratch.setDevicePixelRatio(ratio);
+  const QPoint origin(margin, margin + f.ascent);  // in device pixels
   {
     QPainter painter(&scratch);
     painter.setFont(f.font);
     painter.setPen(Qt::black);
-    painter.drawText(origin, text_of({c}));
+    painter.drawText(QPointF(origin) / ratio, text_of({c}));
   }
   int x0 = scratch.width(), y0 = scratch.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < scratch.height(); ++y)
@@ -75,7 +77,8 @@ const raster::Glyph* QtGlyphSource::glyph(int font_height, char32_t c) {
       }
   StoredGlyph& stored = f.glyphs[c];
   raster::Glyph& g = stored.glyph;
-  g.advance = sixty_fourths(QFontMetricsF(f.font, &device_).horizontalAdvance(text_of({c})));
+  g.advance = sixty_fourths(QFontMetricsF(f.font, &device_).horizontalAdvance(text_of({c})) *
+                            device_.devicePixelRatio());
   if (x1 >= 0) {
     g.left = x0 - origin.x();
     g.top = y0 - origin.y();
@@ -99,9 +102,10 @@ int QtGlyphSource::kerning(int font_height, char32_t left, char32_t right) {
   const std::uint64_t key = std::uint64_t{left} << 32 | right;
   if (const auto known = f.kerning.find(key); known != f.kerning.end()) return known->second;
   const QFontMetricsF metrics(f.font, &device_);
-  const int pair = sixty_fourths(metrics.horizontalAdvance(text_of({left, right})));
-  const int alone = sixty_fourths(metrics.horizontalAdvance(text_of({left}))) +
-                    sixty_fourths(metrics.horizontalAdvance(text_of({right})));
+  const qreal ratio = device_.devicePixelRatio();
+  const int pair = sixty_fourths(metrics.horizontalAdvance(text_of({left, right})) * ratio);
+  const int alone = sixty_fourths(metrics.horizontalAdvance(text_of({left})) * ratio) +
+                    sixty_fourths(metrics.horizontalAdvance(text_of({right})) * ratio);
   return f.kerning[key] = pair - alone;
 }
 
@@ -130,7 +134,10 @@ QtGlyphSource::Face& QtGlyphSource::face(int font_height) {
   }
   Face& f = faces_[font_height];
   f.font = font;
-  f.ascent = QFontMetrics(font, &device_).ascent();
+  const qreal ratio = device_.devicePixelRatio();
+  f.ascent = ratio == 1.0
+                 ? QFontMetrics(font, &device_).ascent()
+                 : static_cast<int>(std::nearbyint(QFontMetricsF(font, &device_).ascent() * ratio));
   return f;
 }
 

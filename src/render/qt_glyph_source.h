@@ -16,9 +16,14 @@ namespace kalderino {
 // The letters of the window's fonts as Qt's own layout and font engine draw them: aliased,
 // fully hinted, kerned. Each letter is drawn once by a QPainter and kept; advances and kerning
 // come from the font metrics in the engine's 1/64-pixel units.
+//
+// On a device with a device pixel ratio other than 1 the faces keep the sizes they have at 1,
+// and the engine renders their letters at that size times the ratio; letters, ascents, advances
+// and kerning are then in device pixels.
 class QtGlyphSource final : public raster::GlyphSource {
  public:
-  // Metrics are taken for `device` (its resolution), which must outlive the source.
+  // Metrics are taken for `device` (its resolution and device pixel ratio), which must outlive
+  // the source.
   explicit QtGlyphSource(const QPaintDevice& device);
 
   int ascent(int font_height) override;
