@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -30,9 +31,15 @@ constexpr Option kView{"--view", "function, spectrum or even-odd", true};
 constexpr Option kForm{"--form", "cos-sin, amplitude-phase, re-im or magnitude-phase", false};
 constexpr Option kHarmonics{"--harmonics", "", false};
 constexpr Option kScheme{"--scheme", "0, 1 or 2", false};
-constexpr Option kOutput{"--output", "a file name ending in .png or .svg, or - for standard output",
-                         true};
-constexpr Option kPictureFormat{"--format", "png or svg", false};
+constexpr Option kOutput{
+    "--output", "a file name ending in .png, .svg or .pdf, or - for standard output", true};
+constexpr Option kPictureFormat{"--format", "png, svg or pdf", false};
+constexpr Option kScale{"--scale", "a whole number 1..8", false};
+constexpr Option kSweepFunction{"--function", "1, 2 or both", true};
+constexpr Option kSweepOutput{"--output",
+                              "a file name (ending in .png, .svg or .pdf for the picture), or - "
+                              "for standard output",
+                              false};
 constexpr Option kWaveform{"--waveform", "", false};
 constexpr Option kF1{"--f1", "50, 100, 200 or 400", false};
 constexpr Option kSeconds{"--seconds", "a whole number 1..60", false};
@@ -42,10 +49,12 @@ constexpr Option kNumbersFormat{"--format", "json or csv", false};
 constexpr Option kSweepFormat{"--format", "csv or json", false};
 
 constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
-constexpr std::array kPictureOptions{kView,      kForm,   kFunction, kAlpha,        kN,
-                                     kHarmonics, kScheme, kOutput,   kPictureFormat};
-constexpr std::array kSweepOptions{kFunction, kSweepFormat};
+constexpr std::array kPictureOptions{kView,      kForm,   kFunction, kAlpha,         kN,
+                                     kHarmonics, kScheme, kOutput,   kPictureFormat, kScale};
+constexpr std::array kSweepOptions{kSweepFunction, kSweepFormat, kSweepOutput};
 constexpr std::array kSoundOptions{kFunction, kAlpha, kN, kWaveform, kF1, kSeconds, kSoundOutput};
+
+constexpr std::array<std::string_view, 3> kPictureFormats{"png", "svg", "pdf"};  // enum order
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -145,6 +154,15 @@ bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
   });
 }
 
+// The picture format the name's ending names, if any.
+std::optional<PictureFormat> picture_format_of(std::string_view name) {
+  const auto ending = std::find_if(
+      kPictureFormats.begin(), kPictureFormats.end(),
+      [&](std::string_view f) { return ends_with_ignoring_case(name, "." + std::string(f)); });
+  if (ending == kPictureFormats.end()) return std::nullopt;
+  return static_cast<PictureFormat>(ending - kPictureFormats.begin());
+}
+
 Request numbers(std::span<const std::string_view> args) {
   const Given g("numbers", kNumbersOptions, args);
   if (g.wants_help()) return HelpRequest{};
@@ -176,20 +194,21 @@ Request picture(std::span<const std::string_view> args) {
   r.harmonics = g.has(kHarmonics);
   r.scheme = g.whole_number(kScheme, 0, 2);
   r.output = std::string(g.text(kOutput));
-  static constexpr std::array<std::string_view, 2> kPictureFormats{"png", "svg"};  // enum order
   const int named = g.choice(kPictureFormat, kPictureFormats, -1);
   if (r.output == "-") {
     r.format = named < 0 ? PictureFormat::png : static_cast<PictureFormat>(named);
-    return r;
+  } else {
+    const auto ending = picture_format_of(r.output);
+    if (!ending) not_allowed(kOutput, r.output);
+    r.format = *ending;
+    if (named >= 0 && named != static_cast<int>(r.format))
+      throw UsageError("--format: '" + std::string(kPictureFormats[named]) +
+                       "' does not match the ending of " + quoted(r.output));
   }
-  const auto ending = std::find_if(
-      kPictureFormats.begin(), kPictureFormats.end(),
-      [&](std::string_view f) { return ends_with_ignoring_case(r.output, "." + std::string(f)); });
-  if (ending == kPictureFormats.end()) not_allowed(kOutput, r.output);
-  r.format = static_cast<PictureFormat>(ending - kPictureFormats.begin());
-  if (named >= 0 && named != static_cast<int>(r.format))
-    throw UsageError("--format: '" + std::string(kPictureFormats[named]) +
-                     "' does not match the ending of " + quoted(r.output));
+  r.scale = g.whole_number(kScale, 1, 8, 1);
+  // SVG and PDF are vectors: they have no pixels to multiply.
+  if (r.scale != 1 && r.format != PictureFormat::png)
+    throw UsageError("--scale: only for a PNG picture; SVG and PDF are drawn as vectors");
   return r;
 }
 
@@ -197,8 +216,18 @@ Request sweep(std::span<const std::string_view> args) {
   const Given g("sweep", kSweepOptions, args);
   if (g.wants_help()) return HelpRequest{};
   SweepRequest r;
-  r.function = g.whole_number(kFunction, 1, 2);
+  static constexpr std::array<std::string_view, 3> kFunctions{"both", "1", "2"};  // by number
+  r.function = g.choice(kSweepFunction, kFunctions, 0);
+  if (g.has(kSweepOutput)) r.output = std::string(g.text(kSweepOutput));
+  if (r.output != "-") r.picture = picture_format_of(r.output);
+  if (r.picture && g.has(kSweepFormat))
+    throw UsageError("--format: not with a picture; the ending of " + quoted(r.output) +
+                     " chooses it");
   r.format = format_of(g, kSweepFormat, Format::csv);
+  if (r.function == 0 && !r.picture)
+    throw UsageError(
+        "--function: 'both' only for a picture (--output ending in .png, .svg or "
+        ".pdf)");
   return r;
 }
 
@@ -248,17 +277,23 @@ Commands:
       Default format: json.
   picture --view function|spectrum|even-odd [--form FORM] --function 1|2
           --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE|-
-          [--format png|svg]
+          [--format png|svg|pdf] [--scale S]
       The window's drawing area (751 x 714 pixels) with its caption strip.
-      FILE ending in .png: pixels as in the window; .svg: the same as vectors.
+      FILE ending in .png: pixels as in the window; .svg: the same as vectors;
+      .pdf: the same vectors on a page of the picture's size at 96 dpi.
+      --scale S (PNG only, 1..8, default 1) draws S times as many pixels each
+      way, lines and texts at that resolution, e.g. for print.
       The file appears only when it is complete; a regular file of that name
       is replaced. With --output - the picture goes to standard output as
       --format says (default png).
       FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
       magnitude-phase.
-  sweep --function 1|2 [--format csv|json]
+  sweep --function 1|2|both [--format csv|json] [--output FILE|-]
       alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
-      0..180. Default format: csv.
+      0..180, to standard output or FILE. Default format: csv.
+      FILE ending in .png, .svg or .pdf: the characteristic curves as a
+      picture (RMS value, A_1 and k over the firing angle), for function 1,
+      2 or both.
   sound --function 1|2 --alpha DEG [--n N] [--waveform] [--f1 HZ]
         [--seconds S] --output FILE|-
       The tone of the window's sound button as a WAV file (16-bit PCM,

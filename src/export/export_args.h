@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,7 @@ struct UsageError : std::runtime_error {
 
 enum class Format { json, csv };
 enum class View { function, spectrum, even_odd };
-enum class PictureFormat { png, svg };
+enum class PictureFormat { png, svg, pdf };
 
 struct HelpRequest {};
 
@@ -38,11 +39,14 @@ struct PictureRequest {
   int scheme = 0;
   std::string output;  // a file name as given, or "-" for standard output
   PictureFormat format = PictureFormat::png;
+  int scale = 1;  // PNG only: device pixels per pixel of the window, 1..8
 };
 
 struct SweepRequest {
-  int function = 0;
+  int function = 0;  // 1 or 2, or 0 for both (pictures only)
   Format format = Format::csv;
+  std::string output = "-";              // a file name, or "-" for standard output
+  std::optional<PictureFormat> picture;  // set when the output's ending names a picture
 };
 
 struct SoundRequest {

@@ -5,19 +5,24 @@
 #include <QByteArray>
 #include <QImage>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QSize>
 #include <QString>
 #include <QSvgGenerator>
+#include <functional>
+#include <vector>
 
 #include "export/export_numbers.h"
 #include "export/output_file.h"
 #include "model/fourier.h"
-#include "views/caption_strip.h"
+#include "model/sweep.h"
 #include "render/painter_canvas.h"
+#include "views/caption_strip.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
 #include "views/spectrum_view.h"
+#include "views/sweep_view.h"
 
 namespace kalderino {
 
@@ -64,31 +69,68 @@ void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_s
   draw_prepared(c, r, p, decimal_separator);
 }
 
-std::optional<std::string> write_picture(const PictureRequest& r) {
-  const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
+namespace {
+
+// Encodes what `draw` puts on a surface of `size` pixels in `format` and hands the bytes to
+// write_output. A PNG is drawn `draw_width` pixels wide and cut to `size`, at `scale` device
+// pixels to a pixel.
+std::optional<std::string> write_drawing(const std::string& output, PictureFormat format,
+                                         QSize size, int draw_width, int scale,
+                                         const std::function<void(Canvas&)>& draw) {
   // The whole picture is made in memory first: the writer needs every byte to know the file
   // is complete before it takes the name.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (r.format == PictureFormat::svg) {
+  if (format == PictureFormat::svg) {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setTitle(QStringLiteral("KALDERINO"));
-    PainterCanvas canvas(svg, QSize(kPictureWidth, kPictureHeight));
-    draw_picture(canvas, r, decimal_separator);
+    PainterCanvas canvas(svg, size);
+    draw(canvas);
+  } else if (format == PictureFormat::pdf) {
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QStringLiteral("KALDERINO"));
+    pdf.setCreator(QStringLiteral("KALDERINO"));
+    PainterCanvas canvas(pdf, size);
+    draw(canvas);
   } else {
-    QImage image(kClientWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage image(draw_width * scale, size.height() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
       PainterCanvas canvas(image);
-      draw_picture(canvas, r, decimal_separator);
+      draw(canvas);
     }
-    if (!image.copy(0, 0, kPictureWidth, kPictureHeight).save(&buffer, "PNG"))
+    image.setDevicePixelRatio(1);
+    if (!image.copy(0, 0, size.width() * scale, size.height() * scale).save(&buffer, "PNG"))
       return std::string("the PNG encoder failed");
   }
-  return write_output(r.output,
+  return write_output(output,
                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+std::optional<std::string> write_picture(const PictureRequest& r) {
+  const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
+  return write_drawing(r.output, r.format, QSize(kPictureWidth, kPictureHeight), kClientWidth,
+                       r.scale, [&](Canvas& c) { draw_picture(c, r, decimal_separator); });
+}
+
+void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
+  std::vector<Sweep> sweeps;
+  if (r.function != 2) sweeps.push_back(sweep_of(1));
+  if (r.function != 1) sweeps.push_back(sweep_of(2));
+  const Palette& palette = scheme(0);
+  c.WindowColor = palette.background;
+  kennlinien_zeichnen(c, palette, sweeps);
+}
+
+std::optional<std::string> write_sweep_picture(const SweepRequest& r) {
+  return write_drawing(r.output, r.picture.value_or(PictureFormat::png),
+                       QSize(kSweepWidth, kSweepHeight), kSweepWidth, 1,
+                       [&](Canvas& c) { draw_sweep_picture(c, r); });
 }
 
 }  // namespace kalderino

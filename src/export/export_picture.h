@@ -36,8 +36,14 @@ void draw_prepared(Canvas& c, const PictureRequest& r, PreparedPicture& p,
 // prepare_picture, then draw_prepared.
 void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator);
 
-// Writes the picture in r.format to r.output through write_output. Returns the reason of a
-// failure; then no file is left behind.
+// Writes the picture in r.format (a PNG at r.scale) to r.output through write_output. Returns the
+// reason of a failure; then no file is left behind.
 std::optional<std::string> write_picture(const PictureRequest& r);
+
+// The characteristic curves of the request's function, or of both, in the colours of scheme 0.
+void draw_sweep_picture(Canvas& c, const SweepRequest& r);
+
+// Writes them in the format of r.picture to r.output through write_output; as write_picture.
+std::optional<std::string> write_sweep_picture(const SweepRequest& r);
 
 }  // namespace kalderino

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,16 +27,21 @@ void complain(const std::string& message) {
   std::fputs(("kalderino-export: " + message + "\n").c_str(), stderr);
 }
 
-// A full disk or a closed pipe must not pass for success.
-int print(std::string_view text) {
-  if (const auto failure = write_output("-", text)) {
-    complain("cannot write to standard output: " + *failure);
-    return kWriteFailed;
-  }
-  return 0;
+// Turns the failure of writing `output` into the complaint and the exit status: a full disk or
+// a closed pipe must not pass for success.
+int reported(const std::string& output, const std::optional<std::string>& failure) {
+  if (!failure) return 0;
+  complain((output == "-" ? std::string("cannot write to standard output")
+                          : "cannot write '" + output + "'") +
+           ": " + *failure);
+  return kWriteFailed;
 }
 
-int run_picture(const PictureRequest& r, char* program) {
+int print(std::string_view text) { return reported("-", write_output("-", text)); }
+
+// Runs `write` with the Qt that drawing needs and reports its failure for `output`.
+template <typename Write>
+int run_picture(const std::string& output, char* program, const Write& write) {
   // Pictures need fonts, not a display: whatever the environment names, a display that is not
   // there (cron, ssh) must not stop them.
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,23 +57,7 @@ int run_picture(const PictureRequest& r, char* program) {
   QGuiApplication app(qt_argc, qt_argv);
   // Qt has set the C locale from the environment; keep the numeric part neutral as the window does.
   std::setlocale(LC_NUMERIC, "C");
-  if (const auto failure = write_picture(r)) {
-    complain((r.output == "-" ? std::string("cannot write to standard output")
-                              : "cannot write '" + r.output + "'") +
-             ": " + *failure);
-    return kWriteFailed;
-  }
-  return 0;
-}
-
-int run_sound(const SoundRequest& r) {
-  if (const auto failure = write_output(r.output, wav_file(r))) {
-    complain((r.output == "-" ? std::string("cannot write to standard output")
-                              : "cannot write '" + r.output + "'") +
-             ": " + *failure);
-    return kWriteFailed;
-  }
-  return 0;
+  return reported(output, write());
 }
 
 }  // namespace
@@ -83,7 +73,12 @@ int main(int argc, char** argv) {
   }
   if (std::holds_alternative<HelpRequest>(request)) return print(usage_text());
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
-  if (const auto* r = std::get_if<SweepRequest>(&request)) return print(sweep_text(*r));
-  if (const auto* r = std::get_if<SoundRequest>(&request)) return run_sound(*r);
-  return run_picture(std::get<PictureRequest>(request), argv[0]);
+  if (const auto* r = std::get_if<SweepRequest>(&request)) {
+    if (r->picture) return run_picture(r->output, argv[0], [&] { return write_sweep_picture(*r); });
+    return reported(r->output, write_output(r->output, sweep_text(*r)));
+  }
+  if (const auto* r = std::get_if<SoundRequest>(&request))
+    return reported(r->output, write_output(r->output, wav_file(*r)));
+  const auto& picture = *std::get_if<PictureRequest>(&request);
+  return run_picture(picture.output, argv[0], [&] { return write_picture(picture); });
 }

@@ -133,7 +133,7 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
       {picture + QStringList{"--scheme", "3", "--output", "a.png"},
        "--scheme: '3' is not allowed; use 0, 1 or 2"},
       {picture + QStringList{"--output", "a.bmp"},
-       "--output: 'a.bmp' is not allowed; use a file name ending in .png or .svg"},
+       "--output: 'a.bmp' is not allowed; use a file name ending in .png, .svg or .pdf"},
       // A value is a value, even when it looks like a switch.
       {picture + QStringList{"--output", "-h"}, "--output: '-h' is not allowed"},
       {picture + QStringList{"--output", "a.png", "--format", "svg"},
@@ -141,7 +141,15 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
       {picture, "picture: --output is required"},
       {picture + QStringList{"--harmonics", "yes", "--output", "a.png"},
        "picture: unknown argument 'yes'"},
-      {{"sweep", "--function", "0"}, "--function: '0' is not allowed; use 1 or 2"},
+      // Vectors have no pixels to multiply; a PNG has 1 to 8 times the window's.
+      {picture + QStringList{"--output", "a.svg", "--scale", "2"},
+       "--scale: only for a PNG picture; SVG and PDF are drawn as vectors"},
+      {picture + QStringList{"--output", "-", "--format", "pdf", "--scale", "3"},
+       "--scale: only for a PNG picture"},
+      {picture + QStringList{"--output", "a.png", "--scale", "9"},
+       "--scale: '9' is not allowed; use a whole number 1..8"},
+      {picture + QStringList{"--output", "a.png", "--scale", "0"}, "--scale: '0' is not allowed"},
+      {{"sweep", "--function", "0"}, "--function: '0' is not allowed; use 1, 2 or both"},
       {{"sweep", "--function", "1", "--format", "xls"}, "--format: 'xls' is not allowed"},
       {sound + QStringList{"--f1", "60", "--output", "a.wav"},
        "--f1: '60' is not allowed; use 50, 100, 200 or 400"},
@@ -155,6 +163,11 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
        "--waveform is given twice"},
       {sound, "sound: --output is required"},
       {{"sound", "--function", "1", "--output", "a.wav"}, "sound: --alpha is required"},
+      {{"sweep", "--function", "both"},
+       "--function: 'both' only for a picture (--output ending in .png, .svg or .pdf)"},
+      {{"sweep", "--function", "both", "--output", "curves.csv"}, "--function: 'both' only"},
+      {{"sweep", "--function", "1", "--format", "json", "--output", "curves.pdf"},
+       "--format: not with a picture; the ending of 'curves.pdf' chooses it"},
   };
   for (const Case& c : cases) {
     QTemporaryDir folder;
@@ -298,13 +311,45 @@ TEST(Output, ADashWritesToStandardOutputInTheNamedFormat) {
     QByteArray start;
   };
   for (const Case& c : {Case{{}, "\x89PNG\r\n"}, Case{{"--format", "png"}, "\x89PNG\r\n"},
-                        Case{{"--format", "svg"}, "<?xml"}}) {
+                        Case{{"--format", "svg"}, "<?xml"}, Case{{"--format", "pdf"}, "%PDF-"}}) {
     QTemporaryDir folder;
     const Result r = run_export(picture_to("-") + c.format, folder.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.startsWith(c.start)) << c.format.join(' ').toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  }
+}
+
+// The sweep's numbers go where its pictures go, through the same writer.
+TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
+  QTemporaryDir folder;
+  const Result to_stdout = run_export({"sweep", "--function", "2"});
+  ASSERT_EQ(to_stdout.status, 0);
+  EXPECT_TRUE(to_stdout.out.startsWith("alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact\n"));
+  struct Case {
+    QStringList args;
+    QByteArray start;
+  };
+  const Case cases[] = {
+      {{"--output", "curves.csv"}, to_stdout.out},  // any other name: the CSV in full
+      {{"--output", "curves.txt", "--format", "json"}, "[\n  {\"alpha_deg\": 0,"},
+      {{"--output", "-"}, ""},
+      {{"--output", "curves.png"}, "\x89PNG\r\n"},
+      {{"--output", "curves.svg"}, "<?xml"},
+      {{"--output", "curves.pdf"}, "%PDF-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = run_export(QStringList{"sweep", "--function", "2"} + c.args, folder.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    if (c.args[1] == "-") {
+      EXPECT_EQ(r.out, to_stdout.out);
+      continue;
+    }
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(contents(folder.filePath(c.args[1])).startsWith(c.start));
   }
 }
 

@@ -136,6 +136,86 @@ TEST(Picture, PngHasTheWindowsPixels) {
   }
 }
 
+// Print quality: three times the pixels each way, the same geometry. Every pixel of the 1x
+// picture in the frame's and the bevel's grey has its grey 3 x 3 square in the 3x one; the
+// texts are drawn anew at the larger size, not enlarged.
+TEST(Picture, ScaledPngHasTheGeometryOfTheWindowsPixels) {
+  const Case cases[] = {
+      {"function", "", 1, 60, 5, true, 0},
+      {"spectrum", "re-im", 2, 45, 5, false, 0},
+      {"even-odd", "", 1, 30, 0, false, 0},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    const QString one = folder.filePath("one.png");
+    const QString three = folder.filePath("three.png");
+    ASSERT_EQ(run_export(arguments(c, one)), 0);
+    ASSERT_EQ(run_export(arguments(c, three) << "--scale"
+                                             << "3"),
+              0);
+    const QImage small = QImage(one).convertToFormat(QImage::Format_RGB32);
+    const QImage large = QImage(three).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(large.size(), QSize(2253, 2142));
+    int grey = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) {
+        if (small.pixel(x, y) != kShadow) continue;
+        ++grey;
+        ASSERT_EQ(large.pixel(3 * x + 1, 3 * y + 1), kShadow) << x << ", " << y;
+      }
+    EXPECT_GT(grey, 1500);  // the bevel alone has about 1560
+    EXPECT_NE(large, small.scaled(large.size()));
+  }
+}
+
+std::string run_tool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
+  return p.readAllStandardOutput().toStdString();
+}
+
+// The PDF is the SVG's drawing: rendered by another program at 96 dpi, it shows the PNG's
+// picture; its texts can be read back as text.
+TEST(Picture, PdfIsThePictureOnAPageOfItsSize) {
+  const Case cases[] = {
+      {"function", "", 1, 90, 30, false, 0},
+      {"spectrum", "magnitude-phase", 2, 45, 5, false, 0},
+      {"even-odd", "", 2, 30, 0, false, 0},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    const QString pdf = folder.filePath("picture.pdf");
+    const QString png = folder.filePath("picture.png");
+    ASSERT_EQ(run_export(arguments(c, pdf)), 0);
+    ASSERT_EQ(run_export(arguments(c, png)), 0);
+    // 751 x 714 pixels at 96 dpi are 563.25 x 535.5 points; the writer gives whole points.
+    EXPECT_THAT(run_tool("pdfinfo", {pdf}), testing::HasSubstr("Page size:       563 x 536 pts"));
+    EXPECT_THAT(run_tool("pdftotext", {"-layout", pdf, "-"}),
+                testing::HasSubstr("PHASENKALDERINO SINUS"));
+    run_tool("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, folder.filePath("rendered")});
+    const QImage rendered =
+        QImage(folder.filePath("rendered.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(rendered.width(), 751);
+    ASSERT_GE(rendered.height(), 714);
+    // Where the PNG has its grey frame, bevel and grid, the rendered page is grey too:
+    // smoothing lightens some edges and thin dashes, but nothing is moved.
+    int grey = 0, found = 0;
+    for (int y = 0; y < 714; ++y)
+      for (int x = 0; x < 751; ++x) {
+        if (pixels.pixel(x, y) != kShadow) continue;
+        ++grey;
+        if (qGray(rendered.pixel(x, y)) < 200) ++found;
+      }
+    EXPECT_GT(grey, 1500);
+    EXPECT_GT(found, grey * 9 / 10) << found << " of " << grey;
+  }
+}
+
 // What is black on the white ground (headline, axis numbers, the table's heads and separators)
 // is white on the black one, pixel for pixel, and shows in each of those places.
 TEST(Picture, SpectrumsBlackElementsAreWhiteOnTheBlackGround) {
@@ -243,6 +323,36 @@ TEST(Picture, SvgIsTheDrawingWithItsTextsAsText) {
     EXPECT_GT(texts.size(), 10u);
     EXPECT_THAT(texts, testing::Contains(QString::fromUtf8(sc.caption)));
   }
+}
+
+// The characteristic curves of both functions, at points worked out from the coefficients at
+// 90 degrees: F1 eff = sqrt(1/8), A1 = sqrt(1/(4 pi^2) + 1/16), k1 exact 74.79 %.
+TEST(Picture, SweepShowsTheCharacteristicCurves) {
+  QTemporaryDir folder;
+  const QString png = folder.filePath("curves.png");
+  QProcess p;
+  p.start(QStringLiteral(KALDERINO_EXPORT), {"sweep", "--function", "both", "--output", png});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0);
+  const QImage curves = QImage(png).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(curves.size(), QSize(751, 714));
+  // x = 82 + 3.2 * 90 = 370; y = 570 - 500 * value.
+  EXPECT_EQ(curves.pixel(370, 570 - 177), qRgb(0, 0, 255));    // 176.78: F1 eff, blue
+  EXPECT_EQ(curves.pixel(370, 570 - 148), qRgb(255, 0, 255));  // 148.18: A1, fuchsia
+  EXPECT_EQ(curves.pixel(370, 570 - 374), qRgb(255, 0, 0));    // 373.96: k1, red
+  // The legend's sample of the dashed F2 eff line, and the grey frame.
+  EXPECT_EQ(curves.pixel(25, 686), qRgb(0, 0, 255));
+  EXPECT_EQ(curves.pixel(3, 300), kShadow);
+
+  const QString svg = folder.filePath("curves.svg");
+  p.start(QStringLiteral(KALDERINO_EXPORT), {"sweep", "--function", "1", "--output", svg});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  QString view_box;
+  const std::vector<QString> texts = svg_texts(svg, &view_box);
+  EXPECT_EQ(view_box, "0 0 751 714");
+  EXPECT_THAT(texts, testing::Contains(QStringLiteral("KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha")));
+  EXPECT_THAT(texts, testing::Contains(QStringLiteral("Klirrfaktor  k1  (rechte Achse)")));
+  EXPECT_THAT(texts, testing::Not(testing::Contains(QStringLiteral("Effektivwert  F2 eff"))));
 }
 
 }  // namespace
