@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QtMath>
 #include <algorithm>
 #include <utility>
 
@@ -199,6 +201,15 @@ class CaptionLabel final : public QLabel {
   void paintEvent(QPaintEvent*) override {}
 };
 
+// A white image of `size` pixels of the window at `ratio` device pixels to a pixel, so that
+// lines and texts are drawn at the screen's resolution.
+QImage backing_image_for(QSize size, qreal ratio) {
+  QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
 class CaptionStrip final : public QFrame {
  public:
   explicit CaptionStrip(QWidget* parent) : QFrame(parent), caption_(new CaptionLabel(this)) {
@@ -210,7 +221,7 @@ class CaptionStrip final : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QImage image(size(), QImage::Format_RGB32);
+    QImage image = backing_image_for(size(), devicePixelRatioF());
     {
       PainterCanvas canvas(image);
       draw_caption_strip(canvas, caption_->text().toStdString());
@@ -226,12 +237,6 @@ void set_tooltips(QWidget* form) {
   for (const Tooltip& tip : kTooltips)
     form->findChild<QWidget*>(QString::fromLatin1(tip.control))
         ->setToolTip(QString::fromUtf8(tip.text));
-}
-
-QImage white_image(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
 }
 
 }  // namespace
@@ -253,7 +258,7 @@ QPoint window_origin(const QRect& screen, const QRect& available) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      backing_(white_image(kClientWidth, kClientHeight)),
+      backing_(backing_image_for(QSize(kClientWidth, kClientHeight), devicePixelRatioF())),
       canvas_(backing_),
       logic_(canvas_, QLocale::system().decimalPoint().toStdString()) {
   setObjectName(QStringLiteral("Form1"));
@@ -396,7 +401,20 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!activated_) {
     activated_ = true;
     Form_active();
+    // The window exists now; on another screen it may have another ratio than at creation.
+    connect(windowHandle(), &QWindow::screenChanged, this,
+            [this] { use_device_pixel_ratio(devicePixelRatioF()); });
+    use_device_pixel_ratio(devicePixelRatioF());
   }
+}
+
+void TForm1::use_device_pixel_ratio(qreal ratio) {
+  if (ratio == backing_.devicePixelRatio()) return;
+  canvas_.release();
+  backing_ = backing_image_for(QSize(kClientWidth, kClientHeight), ratio);
+  canvas_.retarget(backing_);
+  logic_.redraw();
+  update();
 }
 
 void TForm1::Form_active() {
@@ -405,8 +423,12 @@ void TForm1::Form_active() {
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
+  const QRect damaged = event->rect();
+  const qreal ratio = backing_.devicePixelRatio();
   QPainter painter(this);
-  painter.drawImage(event->rect(), backing_, event->rect());
+  painter.drawImage(QRectF(damaged), backing_,
+                    QRectF(damaged.x() * ratio, damaged.y() * ratio, damaged.width() * ratio,
+                           damaged.height() * ratio));
 }
 
 void TForm1::show_logic() {

@@ -42,6 +42,11 @@ class TForm1 : public QWidget {
   const FourierModel& model() const { return logic_.model(); }
   const QImage& backing_image() const { return backing_; }
 
+  // Makes the backing image anew for `ratio` device pixels to a pixel of the window, unless it
+  // has that ratio already, and draws the view into it. Called with the window's ratio when it
+  // is shown and whenever it moves to another screen.
+  void use_device_pixel_ratio(qreal ratio);
+
   static constexpr int kClientWidth = 1016;
   static constexpr int kClientHeight = 714;
 

@@ -61,11 +61,20 @@ raster::Pixels pixels_of(QImage& image) {
 
 }  // namespace
 
+PainterCanvas::PainterCanvas(QImage& image) { retarget(image); }
+
+void PainterCanvas::release() {
+  raster_.reset();
+  painter_.end();
+}
+
 // The painter does no drawing on an image; while it is active, copies of the image are deep,
 // so the pixels the raster canvas writes stay the image's own.
-PainterCanvas::PainterCanvas(QImage& image)
-    : painter_(&image), size_(image.deviceIndependentSize().toSize()), glyphs_(image) {
-  raster_.emplace(pixels_of(image), glyphs_, image.devicePixelRatio());
+void PainterCanvas::retarget(QImage& image) {
+  painter_.begin(&image);
+  size_ = image.deviceIndependentSize().toSize();
+  glyphs_.emplace(image);
+  raster_.emplace(pixels_of(image), *glyphs_, image.devicePixelRatio());
 }
 
 PainterCanvas::PainterCanvas(QSvgGenerator& svg, QSize size) : size_(size), glyphs_(svg) {
@@ -154,10 +163,10 @@ void PainterCanvas::TextOut(int x, int y, std::string_view text) {
   // QPainter::setFont resolves the font anew even when it is the same.
   if (font_height_ != Font.Height) {
     font_height_ = Font.Height;
-    painter_.setFont(glyphs_.font(Font.Height));
+    painter_.setFont(glyphs_->font(Font.Height));
   }
   painter_.setPen(to_qcolor(Font.Color));
-  painter_.drawText(QPoint(x, y + glyphs_.ascent(Font.Height)),
+  painter_.drawText(QPoint(x, y + glyphs_->ascent(Font.Height)),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

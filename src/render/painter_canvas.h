@@ -40,6 +40,12 @@ class PainterCanvas final : public Canvas {
   PainterCanvas(QPdfWriter& pdf, QSize size);
   ~PainterCanvas() override;
 
+  // For a window whose backing image is made anew at another device pixel ratio: release()
+  // lets go of the image before it is replaced, retarget() draws into `image` from then on as
+  // the image constructor would; pen, font, position and window colour stay as they are.
+  void release();
+  void retarget(QImage& image);
+
   void Refresh() override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void MoveTo(int x, int y) override;
@@ -53,7 +59,7 @@ class PainterCanvas final : public Canvas {
 
   QPainter painter_;
   QSize size_;
-  QtGlyphSource glyphs_;
+  std::optional<QtGlyphSource> glyphs_;         // for the device drawn on
   std::optional<raster::RasterCanvas> raster_;  // only when drawing on an image
   QPolygonF polyline_;                          // SVG: the LineTo run not yet written
   TPen polyline_pen_;

@@ -137,17 +137,7 @@ void WindowLogic::alpha_change(int position) {
   set_position(state_, position);
   set_info_caption();
   prepare();
-  switch (state_.anzeige) {
-    case 2:
-      draw_even_odd_view();
-      break;
-    case 3:
-      draw_spectrum_view();
-      break;
-    default:
-      draw_function_view();
-      break;
-  }
+  draw_view(state_.anzeige);
 }
 
 void WindowLogic::open(const Setting& setting) {
@@ -164,6 +154,22 @@ void WindowLogic::open(const Setting& setting) {
   set_info_caption();
   state_.anzeige = setting.view;
   alpha_change(setting.alpha);
+}
+
+void WindowLogic::redraw() { draw_view(shown_); }
+
+void WindowLogic::draw_view(std::uint8_t view) {
+  switch (view) {
+    case 2:
+      draw_even_odd_view();
+      break;
+    case 3:
+      draw_spectrum_view();
+      break;
+    default:
+      draw_function_view();
+      break;
+  }
 }
 
 Setting WindowLogic::setting() const {

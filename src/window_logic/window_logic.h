@@ -55,12 +55,16 @@ class WindowLogic {
   void open(const Setting& setting);
   // The picture on the canvas as a link names it.
   Setting setting() const;
+  // The view that is shown, drawn once more from the last preparation: for a canvas that draws
+  // on a new surface, such as a backing image at another device pixel ratio.
+  void redraw();
 
  private:
   void prepare();
   void draw_function_view();
   void draw_spectrum_view();
   void draw_even_odd_view();
+  void draw_view(std::uint8_t view);  // numbered as anzeige
   void set_form_and_redraw(bool form_cos, bool form_reell);
   void set_bfkt_caption(const char* suffix);
   void set_info_caption();

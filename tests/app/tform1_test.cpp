@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -459,6 +460,42 @@ TEST(Form, PlacementKeepsTheTitleBarOnTheScreen) {
     EXPECT_EQ(window_origin(c.screen, c.available), c.origin)
         << c.available.x() << ", " << c.available.y() << ", " << c.available.width() << " x "
         << c.available.height();
+}
+
+// On a screen scaled by 2 the backing image has the window's size in device pixels and the
+// view is drawn into it anew, not enlarged; back at 1 it is the 1x picture pixel for pixel.
+TEST(Form, DrawsAtTheDevicePixelRatioOfItsScreen) {
+  Window w;
+  w.click("Bsummind_plu");
+  w.click("Bspek");
+  w.click("Bko_phi");
+  const QImage one = w.form.backing_image().copy();
+  ASSERT_EQ(one.size(), QSize(1016, 714));
+
+  w.form.use_device_pixel_ratio(2.0);
+  const QImage two = w.form.backing_image().copy();
+  EXPECT_EQ(two.size(), QSize(2032, 1428));
+  EXPECT_EQ(two.devicePixelRatio(), 2.0);
+  // The same view at the same place, at twice the resolution: the spectrum's complex form.
+  QImage expected(2032, 1428, QImage::Format_RGB32);
+  expected.setDevicePixelRatio(2.0);
+  expected.fill(Qt::white);
+  {
+    PainterCanvas canvas(expected);
+    WindowLogic logic(canvas, QLocale::system().decimalPoint().toStdString());
+    logic.Form_create();
+    logic.Bsummind_pluClick();
+    logic.BspekClick();
+    logic.Bko_phiClick();
+  }
+  EXPECT_EQ(two, expected);
+  QImage enlarged = one.scaled(one.size() * 2);
+  enlarged.setDevicePixelRatio(2.0);
+  EXPECT_NE(two, enlarged);
+
+  w.form.use_device_pixel_ratio(1.0);
+  EXPECT_EQ(w.form.backing_image(), one);
+  EXPECT_EQ(w.form.state().anzeige, 3);
 }
 
 }  // namespace
