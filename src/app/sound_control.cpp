@@ -63,7 +63,7 @@ SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
 
   menu_ = new QMenu(this);
   menu_->setToolTipsVisible(true);
-  menu_->addSection(QStringLiteral("Grundfrequenz"));
+  menu_->addSection(QString::fromUtf8(kFundamentalHeading));
   auto* fundamentals = new QActionGroup(menu_);
   for (const FundamentalChoice& c : kFundamentalChoices) {
     QAction* a = menu_->addAction(QString::fromUtf8(c.label));
@@ -77,7 +77,7 @@ SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
       update_look();
     });
   }
-  menu_->addSection(QStringLiteral("Klang"));
+  menu_->addSection(QString::fromUtf8(kSourceHeading));
   auto* sources = new QActionGroup(menu_);
   for (const bool waveform : {false, true}) {
     QAction* a = menu_->addAction(QString::fromUtf8(waveform ? kWaveformLabel : kPartialSumLabel));

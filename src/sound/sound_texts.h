@@ -12,8 +12,15 @@ namespace kalderino {
 
 inline constexpr const char* kSoundShortcutText = "Strg+T";
 
+// A browser tab keeps Ctrl+T for itself (a new tab) and never hands it to the page.
+inline constexpr const char* kPageSoundShortcutText = "T";
+
 inline constexpr const char* kNoAudioDeviceTip =
     "Klangausgabe nicht möglich: kein Audio-Ausgabegerät gefunden.";
+
+// The headings of the context menu's two groups.
+inline constexpr const char* kFundamentalHeading = "Grundfrequenz";
+inline constexpr const char* kSourceHeading = "Klang";
 
 struct FundamentalChoice {
   int f1;
@@ -37,8 +44,9 @@ inline constexpr const char* kWaveformTip =
     "ohne Gleichanteil";
 
 // The control's tooltip while a device is there: what it plays and how to change that.
-inline std::string sound_tip(bool playing, bool waveform, int f1) {
-  return std::string(playing ? "Ton aus" : "Ton ein") + " (" + kSoundShortcutText +
+inline std::string sound_tip(bool playing, bool waveform, int f1,
+                             const char* shortcut = kSoundShortcutText) {
+  return std::string(playing ? "Ton aus" : "Ton ein") + " (" + shortcut +
          "): " + (waveform ? "die Funktion selbst" : "die Partialsumme 0 … n") +
          " als Klang mit der Grundfrequenz " + std::to_string(f1) +
          " Hz.\nRechtsklick: Grundfrequenz und Klang wählen.";

@@ -15,6 +15,9 @@
 
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
+#include "sound/sound_texts.h"
+#include "sound/tone.h"
+#include "sound/tone_stream.h"
 #include "views/caption_strip.h"
 #include "window_logic/link.h"
 #include "window_logic/tooltips.h"
@@ -44,6 +47,9 @@ struct Page {
   raster::RasterCanvas canvas;
   WindowLogic logic;
   std::string fragment;
+  Tone tone;
+  std::optional<ToneSettings> tone_made;
+  std::string sound_tip;
 };
 
 std::unique_ptr<Page> page;
@@ -163,4 +169,53 @@ EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_control(int i) {
   return kalderino::kTooltips[i].control;
 }
 EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_text(int i) { return kalderino::kTooltips[i].text; }
+
+// The tone of what the page shows now, as the window plays it: the length of its loop (at
+// kal_tone_rate samples a second), 0 when it is silent, -1 when it is the tone made last and
+// `again` is 0, so that a change of view or colours does not restart it.
+EMSCRIPTEN_KEEPALIVE int kal_tone(int waveform, int f1, int again) {
+  if (std::find(kalderino::kFundamentals.begin(), kalderino::kFundamentals.end(), f1) ==
+      kalderino::kFundamentals.end())
+    return 0;
+  const kalderino::ToneSettings wanted =
+      kalderino::tone_settings(page->logic.state(), waveform != 0, f1);
+  if (again == 0 && page->tone_made == wanted) return -1;
+  page->tone_made = wanted;
+  page->tone = kalderino::make_tone(wanted);
+  return page->tone.gain == 0.0 ? 0 : static_cast<int>(page->tone.samples.size());
+}
+EMSCRIPTEN_KEEPALIVE const float* kal_tone_samples() { return page->tone.samples.data(); }
+EMSCRIPTEN_KEEPALIVE int kal_tone_rate() { return kalderino::kSampleRate; }
+// The samples over which one tone gives way to the next, as on the desktop.
+EMSCRIPTEN_KEEPALIVE int kal_tone_crossfade() {
+  return static_cast<int>(kalderino::ToneStream::kCrossfade);
+}
+
+EMSCRIPTEN_KEEPALIVE int kal_fundamental_count() {
+  return static_cast<int>(kalderino::kFundamentalChoices.size());
+}
+EMSCRIPTEN_KEEPALIVE int kal_fundamental(int i) { return kalderino::kFundamentalChoices[i].f1; }
+EMSCRIPTEN_KEEPALIVE const char* kal_fundamental_label(int i) {
+  return kalderino::kFundamentalChoices[i].label;
+}
+EMSCRIPTEN_KEEPALIVE const char* kal_fundamental_tip(int i) {
+  return kalderino::kFundamentalChoices[i].tip;
+}
+
+// 0 the tooltip without audio output, 1 and 2 the headings of the context menu, 3 and 4 the
+// partial sum's label and tooltip there, 5 and 6 those of the waveform.
+EMSCRIPTEN_KEEPALIVE const char* kal_sound_text(int which) {
+  constexpr std::array<const char*, 7> kTexts{
+      kalderino::kNoAudioDeviceTip, kalderino::kFundamentalHeading, kalderino::kSourceHeading,
+      kalderino::kPartialSumLabel,  kalderino::kPartialSumTip,      kalderino::kWaveformLabel,
+      kalderino::kWaveformTip};
+  return kTexts[which];
+}
+
+// The tone button's tooltip: what it plays, with the page's shortcut.
+EMSCRIPTEN_KEEPALIVE const char* kal_sound_tip(int playing, int waveform, int f1) {
+  page->sound_tip =
+      kalderino::sound_tip(playing != 0, waveform != 0, f1, kalderino::kPageSoundShortcutText);
+  return page->sound_tip.c_str();
+}
 }

@@ -40,6 +40,8 @@ function kalderinoStart() {
     if (target.parentElement.tagName === 'LABEL') target.parentElement.title = tip;
   }
 
+  var tone = toneControl(byId);
+
   var bar = byId('SB_alpha');
   function show() {
     var image = new ImageData(
@@ -54,6 +56,7 @@ function kalderinoStart() {
     bar.value = String(Module._kal_value(0));
     byId('Reinzel_' + Module._kal_value(1)).checked = true;
     byId('Rbunt_' + Module._kal_value(2)).checked = true;
+    tone.follow();
     document.body.dataset.frame = String(++frames);
     if (frames === 1) {
       window.kalderinoFirstDrawMs = performance.now();
@@ -133,6 +136,242 @@ function kalderinoStart() {
   }
   window.addEventListener('hashchange', follow_link);
   follow_link();
+}
+
+// Plays loops of samples on the browser's audio thread, which goes on while the page draws.
+// Every loop runs in phase with the context's clock (its sample i at the frames i, i + length,
+// ... since time 0), so a new loop can take over at any moment: it fades in over the
+// crossfade while every other fades out from where it stands, and their gains add up to one.
+function TonePlayer(context) {
+  this.context = context;
+  this.rate = Module._kal_tone_rate();
+  this.fade = Module._kal_tone_crossfade() / this.rate;
+  this.voices = [];
+}
+
+// A voice's gain as its last ramp sets it: `from` at t0 to `to` at t1, straight in between.
+function voiceGain(v, t) {
+  if (t <= v.t0) return v.from;
+  if (t >= v.t1) return v.to;
+  return v.from + (v.to - v.from) * (t - v.t0) / (v.t1 - v.t0);
+}
+
+function silence(v) {
+  v.source.stop();
+  v.source.disconnect();
+  v.gain.disconnect();
+}
+
+// From a moment the audio thread has not rendered yet on: the loop `samples`, or silence
+// for null.
+TonePlayer.prototype.play = function (samples) {
+  var context = this.context;
+  var now = context.currentTime;
+  var lead = 256 / context.sampleRate + (context.baseLatency || 0);
+  var at = Math.ceil((now + lead) * context.sampleRate) / context.sampleRate;
+  var end = at + this.fade;
+  this.voices = this.voices.filter(function (v) {
+    // Faded out, or fading in from a moment still to come: it would never be heard again.
+    if ((v.to === 0 && v.t1 <= now) || (v.to === 1 && v.t0 >= at)) {
+      silence(v);
+      return false;
+    }
+    // The ramp to the gain at `at` lies on the running one, so the audio thread finds no
+    // step whichever of these calls it sees first.
+    var g = voiceGain(v, at);
+    var param = v.gain.gain;
+    param.linearRampToValueAtTime(g, at);
+    param.cancelScheduledValues(at + 0.5 / context.sampleRate);
+    param.linearRampToValueAtTime(0, end);
+    v.from = g;
+    v.to = 0;
+    v.t0 = at;
+    v.t1 = end;
+    return true;
+  });
+  if (!samples) return;
+  var buffer = context.createBuffer(1, samples.length, this.rate);
+  buffer.copyToChannel(samples, 0);
+  var source = context.createBufferSource();
+  source.buffer = buffer;
+  source.loop = true;
+  var gain = context.createGain();
+  gain.gain.setValueAtTime(0, at);
+  gain.gain.linearRampToValueAtTime(1, end);
+  source.connect(gain).connect(context.destination);
+  source.start(at, (Math.round(at * this.rate) % samples.length) / this.rate);
+  this.voices.push({ source: source, gain: gain, from: 0, to: 1, t0: at, t1: end });
+};
+
+TonePlayer.prototype.release = function () {
+  this.voices.forEach(silence);
+  this.voices = [];
+};
+
+// The tone button between the information line and the scroll bar, as in the window: starts
+// and stops the tone of what the page shows, which follows every change while it plays; its
+// context menu chooses the fundamental and between partial sum and waveform. The tests start
+// it on a context of their own through window.kalderinoSound.
+function toneControl(byId) {
+  var button = byId('Bton');
+  var menu = byId('Bton_menu');
+  var soundText = function (which) { return UTF8ToString(Module._kal_sound_text(which)); };
+  var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  var f1 = Module._kal_fundamental(0);
+  var waveform = 0;
+  var playing = false;
+  var context = null;  // the page's own, made inside the first click (browsers ask for one)
+  var player = null;
+  var resting = 0;
+
+  function look() {
+    button.setAttribute('aria-pressed', playing ? 'true' : 'false');
+    button.title = button.disabled ? soundText(0)
+      : UTF8ToString(Module._kal_sound_tip(playing ? 1 : 0, waveform, f1));
+    menu.querySelectorAll('[role=menuitemradio]').forEach(function (item) {
+      var chosen = item.dataset.f1 ? Number(item.dataset.f1) === f1 : Number(item.dataset.waveform) === waveform;
+      item.setAttribute('aria-checked', chosen ? 'true' : 'false');
+    });
+  }
+  function disable() {
+    stop();
+    button.disabled = true;
+    look();
+  }
+
+  function follow(again) {
+    if (!playing) return;
+    var length = Module._kal_tone(waveform, f1, again ? 1 : 0);
+    if (length < 0) return;
+    var first = Module._kal_tone_samples() >> 2;
+    player.play(length ? HEAPF32.subarray(first, first + length) : null);
+  }
+  function start(audio) {
+    clearTimeout(resting);
+    if (!player || player.context !== audio) player = new TonePlayer(audio);
+    playing = true;
+    follow(true);
+    look();
+  }
+  // The tone fades out; the device rests once that has been played.
+  function stop() {
+    if (!playing) return;
+    playing = false;
+    player.play(null);
+    var stopped = player;
+    resting = setTimeout(function () {
+      stopped.release();
+      if (stopped.context === context) context.suspend();
+    }, 250);
+    look();
+  }
+  function toggle() {
+    if (button.disabled) return;
+    if (playing) {
+      stop();
+      return;
+    }
+    try {
+      if (!context) {
+        try {
+          context = new AudioContextClass({ sampleRate: Module._kal_tone_rate() });
+        } catch (e) {
+          // Older engines take no options and play at the device's own rate.
+          context = new AudioContextClass();
+        }
+        context.addEventListener('error', disable);
+      }
+      context.resume();
+    } catch (e) {
+      disable();
+      return;
+    }
+    start(context);
+  }
+
+  function choice(label, tip, data, choose) {
+    var item = document.createElement('button');
+    item.type = 'button';
+    item.setAttribute('role', 'menuitemradio');
+    item.textContent = label;
+    item.title = tip;
+    Object.assign(item.dataset, data);
+    item.addEventListener('click', function () {
+      choose();
+      close_menu();
+      follow(false);
+      look();
+    });
+    menu.appendChild(item);
+  }
+  function heading(text) {
+    var h = document.createElement('div');
+    h.className = 'heading';
+    h.setAttribute('role', 'presentation');
+    h.textContent = text;
+    menu.appendChild(h);
+  }
+  heading(soundText(1));
+  for (var i = 0; i < Module._kal_fundamental_count(); ++i) {
+    (function (hz) {
+      choice(UTF8ToString(Module._kal_fundamental_label(i)), UTF8ToString(Module._kal_fundamental_tip(i)),
+        { f1: hz }, function () { f1 = hz; });
+    })(Module._kal_fundamental(i));
+  }
+  heading(soundText(2));
+  [0, 1].forEach(function (w) {
+    choice(soundText(3 + 2 * w), soundText(4 + 2 * w), { waveform: w }, function () { waveform = w; });
+  });
+
+  function close_menu() {
+    if (menu.hidden) return;
+    menu.hidden = true;
+    button.focus({ preventScroll: true });
+  }
+  // Where the pointer is, turned up or left where the window would cut it off.
+  button.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
+    menu.hidden = false;
+    var x = e.pageX, y = e.pageY;
+    if (x + menu.offsetWidth > window.scrollX + window.innerWidth) x -= menu.offsetWidth;
+    if (y + menu.offsetHeight > window.scrollY + window.innerHeight) y -= menu.offsetHeight;
+    menu.style.left = Math.max(0, x) + 'px';
+    menu.style.top = Math.max(0, y) + 'px';
+    menu.focus({ preventScroll: true });
+  });
+  document.addEventListener('pointerdown', function (e) {
+    if (!menu.contains(e.target)) close_menu();
+  });
+  window.addEventListener('blur', close_menu);
+  menu.addEventListener('keydown', function (e) {
+    var items = Array.prototype.slice.call(menu.querySelectorAll('[role=menuitemradio]'));
+    var at = items.indexOf(document.activeElement);
+    if (e.key === 'Escape') {
+      close_menu();
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      var step = e.key === 'ArrowDown' ? 1 : items.length - 1;
+      items[at < 0 ? (step === 1 ? 0 : items.length - 1) : (at + step) % items.length].focus();
+    } else {
+      return;
+    }
+    e.preventDefault();
+  });
+
+  button.addEventListener('click', toggle);
+  // The window's shortcut is Ctrl+T, which a browser tab keeps for a new tab; where a browser
+  // does hand it over (full screen, kiosk) it works, and T alone works everywhere, as no
+  // control of the page takes typed letters.
+  document.addEventListener('keydown', function (e) {
+    if (e.repeat || e.altKey || e.metaKey || (e.ctrlKey && e.shiftKey)) return;
+    if ((e.key || '').toLowerCase() !== 't') return;
+    e.preventDefault();
+    toggle();
+  });
+
+  if (!AudioContextClass) button.disabled = true;
+  look();
+  window.kalderinoSound = { start: start, stop: stop };
+  return { follow: function () { follow(false); } };
 }
 
 // The fragment as typed; a broken percent escape stays as it is and is then not read.
