@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in Debian's Firefox: opened from file:// at a fragment, headless, screenshotted by
 // Firefox itself; the drawing area must be the exporter's picture of that setting (up to the
-// tie classes, which web_tie_check sorts out). The information line and the scroll bar lie over
-// the drawing area's bottom rows, in the page as in the window, so a screenshot shows them
-// there: those two rectangles are taken from the exporter's picture.
+// tie classes, which web_tie_check sorts out). The information line, the tone button and the
+// scroll bar lie over the drawing area's bottom rows, in the page as in the window, so a
+// screenshot shows them there: those rectangles are taken from the exporter's picture.
 // Usage: node firefox_smoke.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
@@ -17,9 +17,9 @@ const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
 const EXPORT_ARGS = ['picture', '--function', '1', '--alpha', '60', '--n', '30', '--harmonics',
   '--view', 'function', '--scheme', '1'];
-// P_Info_unten and SB_alpha with their frames: [left, top, right, bottom], right and bottom
-// excluded.
-const CONTROLS = [[0, 680, 334, 714], [358, 682, 722, 710]];
+// P_Info_unten, Bton and SB_alpha with their frames: [left, top, right, bottom], right and
+// bottom excluded.
+const CONTROLS = [[0, 680, 334, 714], [333, 684, 357, 708], [358, 682, 722, 710]];
 
 async function main() {
   const [checker, exporter] = process.argv.slice(2, 4);
