@@ -281,7 +281,7 @@ function toneControl(byId) {
         }
         context.addEventListener('error', disable);
       }
-      context.resume();
+      context.resume().catch(disable);
     } catch (e) {
       disable();
       return;
