@@ -156,8 +156,8 @@ function voiceGain(v, t) {
   return v.from + (v.to - v.from) * (t - v.t0) / (v.t1 - v.t0);
 }
 
-function silence(v) {
-  v.source.stop();
+function silence(v, when) {
+  v.source.stop(when);
   v.source.disconnect();
   v.gain.disconnect();
 }
@@ -173,7 +173,7 @@ TonePlayer.prototype.play = function (samples) {
   this.voices = this.voices.filter(function (v) {
     // Faded out, or fading in from a moment still to come: it would never be heard again.
     if ((v.to === 0 && v.t1 <= now) || (v.to === 1 && v.t0 >= at)) {
-      silence(v);
+      silence(v, now);
       return false;
     }
     // The ramp to the gain at `at` lies on the running one, so the audio thread finds no
@@ -204,7 +204,8 @@ TonePlayer.prototype.play = function (samples) {
 };
 
 TonePlayer.prototype.release = function () {
-  this.voices.forEach(silence);
+  var now = this.context.currentTime;
+  this.voices.forEach(function (v) { silence(v, now); });
   this.voices = [];
 };
 
