@@ -42,6 +42,27 @@ function kalderinoStart() {
 
   var tone = toneControl(byId);
 
+  // The address follows the picture, at most ten times a second: writing it costs a browser
+  // more than drawing a step, and of a drag through the scroll bar only its end matters. The
+  // body's data-fragment names the picture on screen at once. An address that someone else
+  // changed meanwhile (a link typed in) is left alone: its hashchange is on its way.
+  var address = location.hash.slice(1);  // as the page last wrote or followed it
+  var address_written = -Infinity;
+  var address_timer = 0;
+  function write_address() {
+    address_timer = 0;
+    if (location.hash.slice(1) !== address) return;
+    address = document.body.dataset.fragment;
+    if (location.hash.slice(1) !== address) history.replaceState(null, '', '#' + address);
+    address_written = performance.now();
+  }
+  function follow_address() {
+    if (address_timer) return;
+    var wait = address_written + 100 - performance.now();
+    if (wait <= 0) write_address();
+    else address_timer = setTimeout(write_address, wait);
+  }
+
   var bar = byId('SB_alpha');
   function show() {
     var image = new ImageData(
@@ -51,8 +72,8 @@ function kalderinoStart() {
     byId('Bfkt').textContent = text(0);
     byId('L_Info').textContent = text(1);
     byId('L_Fkt_text').textContent = text(2);
-    var fragment = text(3);
-    if (location.hash.slice(1) !== fragment) history.replaceState(null, '', '#' + fragment);
+    document.body.dataset.fragment = text(3);
+    follow_address();
     bar.value = String(Module._kal_value(0));
     byId('Reinzel_' + Module._kal_value(1)).checked = true;
     byId('Rbunt_' + Module._kal_value(2)).checked = true;
@@ -130,7 +151,8 @@ function kalderinoStart() {
 
   // A link names a setting; one that cannot be read opens the start state.
   function follow_link() {
-    open(decodeURIComponent_or_raw(location.hash.slice(1)));
+    address = location.hash.slice(1);
+    open(decodeURIComponent_or_raw(address));
     position = Module._kal_value(0);
     show();
   }

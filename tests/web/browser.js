@@ -104,7 +104,10 @@ async function goToFragment(page, fragment) {
   }), fragment);
 }
 
+// The address as it stands once the page has written the fragment of the picture on screen
+// (it writes at most ten times a second).
 async function fragmentOf(page) {
+  await page.waitForFunction(() => location.hash.slice(1) === document.body.dataset.fragment, { timeout: 10000 });
   return page.evaluate(() => location.hash.slice(1));
 }
 

@@ -167,6 +167,18 @@ async function main() {
     state = await b.fragmentOf(page);
     await sendPixels(page, state);
 
+    // Twenty steps at once, faster than the page writes the address: it ends on the last one.
+    await page.evaluate(() => {
+      const bar = document.getElementById('SB_alpha');
+      for (let i = 0; i < 20; i++) {
+        bar.value = String(Number(bar.value) + 1);
+        bar.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    });
+    state = with_(state, { alpha: dragged + 20 });
+    check('twenty quick steps: fragment', await b.fragmentOf(page), state);
+    await sendPixels(page, state);
+
     // The snapshot: an uncompressed 24-bit bitmap of the drawing area, the canvas's pixels.
     await page.click('#Bhardcopy');
     const bmpFile = path.join(work, 'KALDERINO01.BMP');
@@ -233,7 +245,7 @@ async function main() {
     await b.afterNewFrame(opened, () => opened.evaluate(() => { location.hash = 'scheme=2&alpha=33&view=even-odd'; }));
     const partial = 'f=2&alpha=33&n=-1&harm=0&view=even-odd&form=cos-sin&scheme=2';
     const shownPartial = await b.fragmentOf(opened);
-    check('partial link: fragment', shownPartial === 'scheme=2&alpha=33&view=even-odd' ? partial : shownPartial, partial);
+    check('partial link: fragment', shownPartial, partial);
     await sendPixels(opened, partial);
 
     // Bad fragments open the start state, and the page goes on working.
