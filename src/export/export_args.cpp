@@ -163,13 +163,19 @@ std::optional<PictureFormat> picture_format_of(std::string_view name) {
   return static_cast<PictureFormat>(ending - kPictureFormats.begin());
 }
 
+// The function, firing angle and n of a setting, the same options in every command.
+template <class Request>
+void read_setting(const Given& g, Request& r) {
+  r.function = g.whole_number(kFunction, 1, 2);
+  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
+  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+}
+
 Request numbers(std::span<const std::string_view> args) {
   const Given g("numbers", kNumbersOptions, args);
   if (g.wants_help()) return HelpRequest{};
   NumbersRequest r;
-  r.function = g.whole_number(kFunction, 1, 2);
-  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
-  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  read_setting(g, r);
   r.format = format_of(g, kNumbersFormat, Format::json);
   return r;
 }
@@ -188,9 +194,7 @@ Request picture(std::span<const std::string_view> args) {
   static constexpr std::array<std::pair<bool, bool>, 4> kFlags{
       {{true, true}, {false, true}, {true, false}, {false, false}}};
   std::tie(r.form_cos, r.form_reell) = kFlags[g.choice(kForm, kForms, 0)];
-  r.function = g.whole_number(kFunction, 1, 2);
-  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
-  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  read_setting(g, r);
   r.harmonics = g.has(kHarmonics);
   r.scheme = g.whole_number(kScheme, 0, 2);
   r.output = std::string(g.text(kOutput));
@@ -235,9 +239,7 @@ Request sound(std::span<const std::string_view> args) {
   const Given g("sound", kSoundOptions, args);
   if (g.wants_help()) return HelpRequest{};
   SoundRequest r;
-  r.function = g.whole_number(kFunction, 1, 2);
-  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
-  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+  read_setting(g, r);
   r.waveform = g.has(kWaveform);
   r.f1 = g.whole_number(kF1, 0, kFundamentals.back(), kFundamentals.front());
   if (std::find(kFundamentals.begin(), kFundamentals.end(), r.f1) == kFundamentals.end())
