@@ -43,12 +43,7 @@
 #include "export/export_picture.h"
 #include "model/fourier.h"
 #include "model/number_text.h"
-#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
-#include "views/even_odd_view.h"
-#include "views/function_view.h"
-#include "views/palette.h"
-#include "views/spectrum_view.h"
 
 namespace {
 
@@ -111,47 +106,50 @@ Rgb to_rgb(const QImage& image) {
   return out;
 }
 
-// The exporter's own picture, drawn as kalderino-export picture draws its PNG.
-Rgb exporter_picture(const PictureRequest& r, const std::string& separator) {
+// A drawing into the exporter's white image of the window's width, cut to the picture.
+Rgb drawn(const std::function<void(Canvas&)>& draw) {
   QImage image(kClientWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     PainterCanvas canvas(image);
-    draw_picture(canvas, r, separator);
+    draw(canvas);
   }
   return to_rgb(image);
+}
+
+// The exporter's own picture, drawn as kalderino-export picture draws its PNG.
+Rgb exporter_picture(const PictureRequest& r, const std::string& separator) {
+  return drawn([&](Canvas& c) { draw_picture(c, r, separator); });
 }
 
 // The exporter's drawing with the model changed between preparation and drawing.
 Rgb changed_picture(const PictureRequest& r, const std::string& separator,
                     const std::function<void(ProgramState&, FourierModel&)>& change) {
-  QImage image(kClientWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    PainterCanvas c(image);
+  return drawn([&](Canvas& c) {
     PreparedPicture p;
     prepare_picture(c, r, p);
     change(p.state, p.model);
     draw_prepared(c, r, p, separator);
-  }
-  return to_rgb(image);
+  });
 }
 
-// (a): the phases near +-180 degrees whose other part is noise; each can be put on the other side.
+// (a): a phase at +-180 degrees whose other part is rounding noise.
+bool noise_phase(Real phase, Real other_part) {
+  return std::fabs(phase) > 179.9995L && std::fabs(other_part) < kZeroPart;
+}
+
+// The coefficients with such a phase; each can be put on the other side.
 std::vector<int> noise_phases(const FourierModel& m) {
   std::vector<int> out;
   for (int n = 0; n <= kMaxHarmonic; ++n)
-    if ((std::fabs(m.phi_n[n]) > 179.9995L && std::fabs(m.a_n[n]) < kZeroPart) ||
-        (std::fabs(m.c_phi_n[n]) > 179.9995L && std::fabs(m.c_im_n[n]) < kZeroPart))
+    if (noise_phase(m.phi_n[n], m.a_n[n]) || noise_phase(m.c_phi_n[n], m.c_im_n[n]))
       out.push_back(n);
   return out;
 }
 
 void flip_noise_phase(FourierModel& m, int n) {
-  if (std::fabs(m.phi_n[n]) > 179.9995L && std::fabs(m.a_n[n]) < kZeroPart)
-    m.phi_n[n] = -m.phi_n[n];
-  if (std::fabs(m.c_phi_n[n]) > 179.9995L && std::fabs(m.c_im_n[n]) < kZeroPart)
-    m.c_phi_n[n] = -m.c_phi_n[n];
+  if (noise_phase(m.phi_n[n], m.a_n[n])) m.phi_n[n] = -m.phi_n[n];
+  if (noise_phase(m.c_phi_n[n], m.c_im_n[n])) m.c_phi_n[n] = -m.c_phi_n[n];
 }
 
 template <class Array>
