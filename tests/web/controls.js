@@ -7,18 +7,14 @@
 // Usage: node controls.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
-const { spawn, execFileSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const b = require('./browser');
+const { failures, check, checkPageErrors, finish, startTieCheck } = require('./checks');
 
 const START = 'f=2&alpha=0&n=-1&harm=0&view=function&form=cos-sin&scheme=0';
-
-const failures = [];
-function check(what, actual, expected) {
-  if (actual !== expected) failures.push(`${what}: got ${JSON.stringify(actual)}, want ${JSON.stringify(expected)}`);
-}
 
 function info(f, p) {
   return f === 1 ? ` STROMFLUSS VON   ${p} ° ...  180°` : ` STROMFLUSS VON   ${p} ° ...  180°  UND VON   ${p + 180}° ...   360°`;
@@ -57,12 +53,8 @@ async function main() {
   const [checker, exporter] = process.argv.slice(2, 4);
   const file = b.pagePath(process.argv.slice(4));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-controls-'));
-  const child = spawn(checker, [work], { stdio: ['pipe', 'inherit', 'inherit'] });
-  const checked = new Promise((resolve) => child.on('exit', resolve));
-  const sendPixels = async (page, fragment) => {
-    child.stdin.write(fragment + '\n');
-    if (!child.stdin.write(await b.canvasPixels(page))) await new Promise((r) => child.stdin.once('drain', r));
-  };
+  const tieCheck = startTieCheck(checker, work);
+  const sendPixels = async (page, fragment) => tieCheck.send(fragment, await b.canvasPixels(page));
 
   const browser = await b.launchChromium();
   try {
@@ -258,8 +250,7 @@ async function main() {
       check(`bad link #...&${bad}: pixels differing from the start picture`, b.differingPixels(pixels, b.PICTURE_WIDTH, start, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
       await b.afterNewFrame(p, () => p.click('#Bsummind_plu'));
       check(`bad link #...&${bad}: n + 1 afterwards`, await b.fragmentOf(p), with_(START, { n: 0 }));
-      const errors = p.messages.filter((m) => m.startsWith('error'));
-      if (errors.length) failures.push(`bad link #...&${bad}: ${errors.join('; ')}`);
+      checkPageErrors(p, `bad link #...&${bad}`);
       await p.close();
     }
     // A bad fragment arriving while the page is open.
@@ -273,30 +264,20 @@ async function main() {
     try {
       const phases = 'f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0';
       const p = await b.openPage(de, file, phases);
-      child.stdin.write(phases + '&sep=,\n');
-      child.stdin.write(await b.canvasPixels(p));
+      await sendPixels(p, phases + '&sep=,');
     } finally {
       await de.close();
     }
 
-    for (const p of [page, opened]) {
-      const errors = p.messages.filter((m) => m.startsWith('error'));
-      if (errors.length) failures.push('page errors: ' + errors.join('; '));
-    }
+    for (const p of [page, opened]) checkPageErrors(p);
   } finally {
-    child.stdin.end();
     await browser.close();
   }
-  const code = await checked;
-  if (code !== 0) failures.push('the drawing area differs from the exporter beyond the tie classes (above)');
-  for (const f of failures) console.log('FAIL: ' + f);
-  if (failures.length === 0) {
-    fs.rmSync(work, { recursive: true, force: true });
-    console.log('all controls behave');
-  } else {
-    console.log(`downloads and pictures: ${work}`);
-  }
-  process.exit(failures.length ? 1 : 0);
+  if ((await tieCheck.end()) !== 0) failures.push('the drawing area differs from the exporter beyond the tie classes (above)');
+  const status = finish('all controls behave');
+  if (status === 0) fs.rmSync(work, { recursive: true, force: true });
+  else console.log(`downloads and pictures: ${work}`);
+  process.exit(status);
 }
 
 main().catch((e) => {

@@ -7,11 +7,12 @@
 // Usage: node firefox_smoke.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
-const { spawnSync, spawn } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const b = require('./browser');
+const { startTieCheck } = require('./checks');
 
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
@@ -50,12 +51,9 @@ async function main() {
     for (let y = top; y < bottom; y++)
       native.rgba.copy(area, (y * b.PICTURE_WIDTH + left) * 4, (y * native.width + left) * 4, (y * native.width + right) * 4);
 
-  const child = spawn(checker, [work], { stdio: ['pipe', 'inherit', 'inherit'] });
-  const code = await new Promise((resolve) => {
-    child.on('exit', resolve);
-    child.stdin.write(FRAGMENT + '\n');
-    child.stdin.end(area);
-  });
+  const tieCheck = startTieCheck(checker, work);
+  await tieCheck.send(FRAGMENT, area);
+  const code = await tieCheck.end();
   if (code === 0) fs.rmSync(work, { recursive: true, force: true });
   else console.log(`FAIL: Firefox's picture differs from the exporter's; screenshot in ${work}`);
   process.exit(code === 0 ? 0 : 1);

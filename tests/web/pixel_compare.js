@@ -6,11 +6,11 @@
 // Usage: node pixel_compare.js WEB_TIE_CHECK [page.html]
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const b = require('./browser');
+const { failures, check, checkPageErrors, finish, startTieCheck } = require('./checks');
 
 const FORMS = ['cos-sin', 'amplitude-phase', 're-im', 'magnitude-phase'];
 // n where something changes: none, the mean alone, the fundamental, small and full sums.
@@ -42,40 +42,28 @@ async function main() {
   const checker = process.argv[2];
   const file = b.pagePath(process.argv.slice(3));
   const artifacts = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-pixels-'));
-  const child = spawn(checker, [artifacts], { stdio: ['pipe', 'inherit', 'inherit'] });
-  const done = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  const tieCheck = startTieCheck(checker, artifacts);
 
   const browser = await b.launchChromium();
-  let failed = false;
   try {
     const list = settings();
     const page = await b.openPage(browser, file, list[0]);
     const started = Date.now();
     for (const s of list) {
       await b.goToFragment(page, s);
-      const shown = await b.fragmentOf(page);
-      if (shown !== s) {
-        console.log(`FAIL: the page went to #${shown} for #${s}`);
-        failed = true;
-      }
-      const pixels = await b.canvasPixels(page);
-      child.stdin.write(s + '\n');
-      if (!child.stdin.write(pixels)) await new Promise((r) => child.stdin.once('drain', r));
+      check(`#${s}: the page's fragment`, await b.fragmentOf(page), s);
+      await tieCheck.send(s, await b.canvasPixels(page));
     }
-    const errors = page.messages.filter((m) => m.startsWith('error'));
-    if (errors.length) {
-      console.log('FAIL: the page reported errors:\n' + errors.join('\n'));
-      failed = true;
-    }
+    checkPageErrors(page);
     console.log(`${list.length} settings shown in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } finally {
-    child.stdin.end();
     await browser.close();
   }
-  const code = await done;
-  if (code === 0 && !failed) fs.rmSync(artifacts, { recursive: true, force: true });
+  if ((await tieCheck.end()) !== 0) failures.push('differences beyond the tie classes (above)');
+  const status = finish('every picture equals the exporter\'s up to the tie classes');
+  if (status === 0) fs.rmSync(artifacts, { recursive: true, force: true });
   else console.log(`pictures of the unexplained differences: ${artifacts}`);
-  process.exit(code === 0 && !failed ? 0 : 1);
+  process.exit(status);
 }
 
 main().catch((e) => {

@@ -9,19 +9,13 @@
 
 const { execFileSync } = require('child_process');
 const b = require('./browser');
+const { failures, check, near, checkPageErrors, finish } = require('./checks');
 
 const RATE = 44100;
 const PEAK = 0.5;  // every tone is scaled to this peak
 // A float sample carries about 7 digits; the sums below add 44100 of them.
 const TOLERANCE = 2e-5;
 
-const failures = [];
-function check(what, actual, expected) {
-  if (actual !== expected) failures.push(`${what}: got ${JSON.stringify(actual)}, want ${JSON.stringify(expected)}`);
-}
-function near(what, actual, expected, tolerance) {
-  if (!(Math.abs(actual - expected) <= tolerance)) failures.push(`${what}: got ${actual}, want ${expected} ± ${tolerance}`);
-}
 
 const tip = (on, what, hz) => `Ton ${on ? 'aus' : 'ein'} (T): die ${what} als Klang mit der Grundfrequenz ${hz} Hz.\n` +
   'Rechtsklick: Grundfrequenz und Klang wählen.';
@@ -222,8 +216,7 @@ async function main() {
 
     await b.goToFragment(page, 'f=1&alpha=90&n=30&harm=0&view=function&form=cos-sin&scheme=0');
     check('the drawing area stays as it was (differing pixels)', b.differingPixels(await b.canvasPixels(page), b.PICTURE_WIDTH, pixels, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
-    const errors = page.messages.filter((m) => m.startsWith('error'));
-    if (errors.length) failures.push('page errors: ' + errors.join('; '));
+    checkPageErrors(page);
 
     // A browser without audio: the button is disabled and says why; the page works on.
     const mute = await b.openPage(browser, file, '', {
@@ -238,14 +231,11 @@ async function main() {
     check('no audio: T does nothing', await pressed(mute), 'false');
     await b.afterNewFrame(mute, () => mute.click('#Bsummind_plu'));
     check('no audio: n + 1 still works', (await b.fragmentOf(mute)).includes('n=0'), true);
-    const muteErrors = mute.messages.filter((m) => m.startsWith('error'));
-    if (muteErrors.length) failures.push('page errors without audio: ' + muteErrors.join('; '));
+    checkPageErrors(mute, 'page errors without audio');
   } finally {
     await browser.close();
   }
-  for (const f of failures) console.log('FAIL: ' + f);
-  if (failures.length === 0) console.log('the page plays the tone of the model');
-  process.exit(failures.length ? 1 : 0);
+  process.exit(finish('the page plays the tone of the model'));
 }
 
 main().catch((e) => {
