@@ -19,7 +19,7 @@
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
-#include <utility>
+#include <optional>
 
 #include "app/snapshot_ui.h"
 #include "app/sound_control.h"
@@ -220,17 +220,24 @@ class CaptionStrip final : public QFrame {
   QLabel* caption() const { return caption_; }
 
  protected:
+  // The strip repaints with every step of the scroll bar. Its image and canvas stay, so that
+  // the canvas's letters, drawn once by the font engine, serve every caption after.
   void paintEvent(QPaintEvent*) override {
-    QImage image = backing_image_for(size(), devicePixelRatioF());
-    {
-      PainterCanvas canvas(image);
-      draw_caption_strip(canvas, caption_->text().toStdString());
+    const qreal ratio = devicePixelRatioF();
+    if (!canvas_ || image_.devicePixelRatio() != ratio ||
+        image_.deviceIndependentSize() != size()) {
+      canvas_.reset();
+      image_ = backing_image_for(size(), ratio);
+      canvas_.emplace(image_);
     }
-    QPainter(this).drawImage(0, 0, image);
+    draw_caption_strip(*canvas_, caption_->text().toStdString());
+    QPainter(this).drawImage(0, 0, image_);
   }
 
  private:
   QLabel* caption_;
+  QImage image_;
+  std::optional<PainterCanvas> canvas_;
 };
 
 void set_tooltips(QWidget* form) {
