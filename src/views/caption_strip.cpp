@@ -14,6 +14,9 @@ constexpr int kCaptionHeight = -13;  // character height in pixels, as "Arial" 1
 }  // namespace
 
 void draw_caption_strip(Canvas& c, std::string_view caption) {
+  const TPen pen = c.Pen;
+  const TFont font = c.Font;
+  const TPoint at = c.PenPos;
   c.Pen = {psSolid, clWhite, 1};
   for (int y = kBevelWidth; y < kCaptionStripHeight - kBevelWidth; ++y) {
     c.MoveTo(kBevelWidth, y);
@@ -37,6 +40,9 @@ void draw_caption_strip(Canvas& c, std::string_view caption) {
   }
   c.Font = {clBlack, kCaptionHeight};
   c.TextOut(kCaptionAt.x, kCaptionAt.y, caption);
+  c.Pen = pen;
+  c.Font = font;
+  c.PenPos = at;
 }
 
 }  // namespace kalderino

@@ -14,8 +14,9 @@ inline constexpr int kCaptionStripHeight = 34;
 
 // Paints the strip the way the window shows it: white, a lowered bevel two pixels wide and the
 // caption at (20, 10) in the 13-pixel sans-serif. The window paints its strip through this
-// routine and the exporter draws it over its pictures, so both show the same pixels. Leaves
-// pen and font of the canvas changed.
+// routine and the exporter draws it over its pictures, so both show the same pixels. The page
+// draws it on the view's own canvas: pen, font and position are left as they were found, for
+// the view's next drawing.
 void draw_caption_strip(Canvas& c, std::string_view caption);
 
 }  // namespace kalderino

@@ -57,16 +57,7 @@ std::unique_ptr<Page> page;
 // After every handler: the caption strip over the view, as the exporter draws it, and the
 // drawing area in the byte order of an HTML canvas.
 void finish() {
-  // The desktop's strip is a surface of its own; here it shares the view's canvas, and the
-  // view's next drawing must find the pen, font and position it left there.
-  Canvas& c = page->canvas;
-  const TPen pen = c.Pen;
-  const TFont font = c.Font;
-  const TPoint at = c.PenPos;
-  draw_caption_strip(c, page->logic.fkt_text());
-  c.Pen = pen;
-  c.Font = font;
-  c.PenPos = at;
+  draw_caption_strip(page->canvas, page->logic.fkt_text());
   std::uint32_t* out = page->rgba.data();
   for (int y = 0; y < kClientHeight; ++y) {
     const std::uint32_t* row = page->pixels.data() + y * kClientWidth;
