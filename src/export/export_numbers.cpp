@@ -107,16 +107,6 @@ std::string real_text(Real v) {
   return std::string(buffer, result.ptr);
 }
 
-ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics) {
-  ProgramState s;
-  init_on_create(s);
-  s.fktnr = function;
-  set_position(s, alpha_deg);
-  s.summind = n;
-  select_einzel(s, harmonics ? 0 : 1);
-  return s;
-}
-
 std::string numbers_text(const NumbersRequest& r) {
   const ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, false);
   FourierModel m;

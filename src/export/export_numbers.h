@@ -13,10 +13,6 @@ namespace kalderino {
 // value; '.' as decimal point whatever the locale.
 std::string real_text(Real v);
 
-// The state the window reaches when the user picks function, firing angle, n and whether the
-// single harmonics are shown, starting from a fresh window.
-ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics);
-
 // What one preparation yields, as JSON or CSV.
 std::string numbers_text(const NumbersRequest& r);
 

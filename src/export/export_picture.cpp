@@ -48,17 +48,14 @@ void draw_prepared(Canvas& c, const PictureRequest& r, PreparedPicture& p,
   const FourierModel& m = p.model;
   const Palette& palette = p.palette;
   // The caption strip keeps the function view's caption while the other views are shown.
-  std::string caption;
+  const std::string caption = function_caption(s, m, s.fktnr);
   if (r.view == View::function) {
-    caption = funktion_zeichnen(c, s, m, palette, s.fktnr);
+    funktion_zeichnen(c, s, m, palette, s.fktnr);
+  } else if (r.view == View::spectrum) {
+    set_form(s, r.form_cos, r.form_reell);
+    spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, decimal_separator);
   } else {
-    caption = function_caption(s, m, s.fktnr);
-    if (r.view == View::spectrum) {
-      set_form(s, r.form_cos, r.form_reell);
-      spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, decimal_separator);
-    } else {
-      ger_unger_zeichnen(c, s, palette, s.fktnr);
-    }
+    ger_unger_zeichnen(c, s, palette, s.fktnr);
   }
   draw_caption_strip(c, caption);
 }

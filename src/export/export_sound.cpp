@@ -17,11 +17,7 @@ void put_le(std::string& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 std::string wav_file(const SoundRequest& r) {
-  ProgramState s;
-  init_on_create(s);
-  s.fktnr = r.function;
-  set_position(s, r.alpha_deg);
-  s.summind = r.n;
+  const ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, false);
   const Tone tone = make_tone(tone_settings(s, r.waveform, r.f1));
 
   constexpr std::uint32_t kBytesPerSample = 2;

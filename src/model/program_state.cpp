@@ -39,6 +39,16 @@ void select_einzel(ProgramState& s, int item) {
   s.einzel = item == 0;
 }
 
+ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics) {
+  ProgramState s;
+  init_on_create(s);
+  s.fktnr = function;
+  set_position(s, alpha_deg);
+  s.summind = n;
+  select_einzel(s, harmonics ? 0 : 1);
+  return s;
+}
+
 void select_scheme(ProgramState& s, int item) {
   s.rbunt_item = item;
   s.hg_weiss = item != 1;

@@ -41,4 +41,8 @@ void select_einzel(ProgramState& s, int item);
 void select_scheme(ProgramState& s, int item);
 void set_form(ProgramState& s, bool form_cos, bool form_reell);
 
+// The state the window reaches when the user picks function, firing angle, n and whether the
+// single harmonics are shown, starting from a fresh window.
+ProgramState chosen_state(int function, int alpha_deg, int n, bool harmonics);
+
 }  // namespace kalderino

@@ -141,19 +141,13 @@ void WindowLogic::alpha_change(int position) {
 }
 
 void WindowLogic::open(const Setting& setting) {
-  state_ = ProgramState{};
-  init_on_create(state_);
-  state_.fktnr = setting.function;
-  set_position(state_, setting.alpha);
-  state_.summind = setting.n;
-  select_einzel(state_, setting.harmonics ? 0 : 1);
+  state_ = chosen_state(setting.function, setting.alpha, setting.n, setting.harmonics);
   apply_scheme(setting.scheme, state_, palette_, canvas_);
   canvas_.Pen.Color = palette_.farbe_vg;
   set_form(state_, setting.form_cos, setting.form_reell);
   set_bfkt_caption(" ( phi )");
-  set_info_caption();
   state_.anzeige = setting.view;
-  alpha_change(setting.alpha);
+  alpha_change(setting.alpha);  // the information line, the preparation and the view
 }
 
 void WindowLogic::redraw() { draw_view(shown_); }
