@@ -48,8 +48,6 @@ class SoundControl final : public QToolButton {
   void follow(const ProgramState& s);
 
   bool playing() const;
-  int fundamental() const { return f1_; }
-  bool waveform() const { return waveform_; }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

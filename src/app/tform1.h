@@ -39,7 +39,6 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   const ProgramState& state() const { return logic_.state(); }
-  const FourierModel& model() const { return logic_.model(); }
   const QImage& backing_image() const { return backing_; }
 
   // Makes the backing image anew for `ratio` device pixels to a pixel of the window, unless it

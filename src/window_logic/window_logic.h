@@ -22,11 +22,6 @@ class WindowLogic {
   WindowLogic(Canvas& canvas, std::string decimal_separator);
 
   const ProgramState& state() const { return state_; }
-  const FourierModel& model() const { return model_; }
-  const Palette& palette() const { return palette_; }
-  // The view on the canvas, numbered as anzeige. It differs from anzeige after a button that
-  // always draws the function view, such as "n : = n + 1" in the spectrum view.
-  std::uint8_t shown() const { return shown_; }
 
   const std::string& bfkt_caption() const { return bfkt_caption_; }
   const std::string& info_caption() const { return info_caption_; }
@@ -74,6 +69,8 @@ class WindowLogic {
   ProgramState state_;
   FourierModel model_;
   Palette palette_;
+  // The view on the canvas, numbered as anzeige. It differs from anzeige after a button that
+  // always draws the function view, such as "n : = n + 1" in the spectrum view.
   std::uint8_t shown_ = 0;
   std::string bfkt_caption_;
   std::string info_caption_;
