@@ -138,13 +138,6 @@ void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double 
 
 }  // namespace
 
-void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
-  if (from == to) return;
-  const double offset = stroke_offset(width);
-  capsule(pixels, from.x + offset, from.y + offset, to.x + offset, to.y + offset, width / 2.0,
-          colour);
-}
-
 int device_pixels(double n) { return std::max(1, static_cast<int>(std::nearbyint(n))); }
 
 int first_device_pixel(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
@@ -184,8 +177,8 @@ void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, P
   }
 }
 
-void scaled_wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
-                      double ratio) {
+void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
+               double ratio) {
   if (from == to) return;
   const double offset = stroke_offset(width);
   capsule(pixels, (from.x + offset) * ratio, (from.y + offset) * ratio, (to.x + offset) * ratio,

@@ -88,8 +88,11 @@ inline bool ends_flat(int width) { return width > 1 && width % 2 == 1; }
 
 // Solid line `width` pixels wide with round ends, centred as stroke_offset says: every pixel
 // whose centre lies within width/2 of the segment. Round ends make a polyline's joins round
-// without knowing its neighbours. Draws nothing for from == to.
-void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width);
+// without knowing its neighbours. Draws nothing for from == to. On a surface with `ratio`
+// device pixels to a pixel of the drawing, the segment's ends are scaled and the line is
+// device_pixels(width * ratio) device pixels wide; at ratio 1 that is the line above.
+void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
+               double ratio);
 
 // n taken to the nearest whole number of device pixels, a half to the even neighbour, and never
 // less than one.
@@ -110,9 +113,5 @@ int first_device_pixel(double edge);
 // along the major axis, and run on in `step` as above.
 void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
                  int width, double ratio, int& step);
-// A wider pen with round ends: device_pixels(width * ratio) wide, solid, on the scaled centre
-// line.
-void scaled_wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
-                      double ratio);
 
 }  // namespace kalderino::raster

@@ -68,17 +68,12 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
 
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
   const int width = stroke_width(Pen);
-  if (ratio_ != 1.0) {
-    if (width == 1)
-      scaled_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), 1, ratio_, step);
-    else
-      scaled_wide_line(pixels_, from, to, pixel_of(Pen.Color), width, ratio_);
-    return;
-  }
-  if (width == 1)
+  if (width > 1)
+    wide_line(pixels_, from, to, pixel_of(Pen.Color), width, ratio_);
+  else if (ratio_ == 1.0)
     thin_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), step);
   else
-    wide_line(pixels_, from, to, pixel_of(Pen.Color), width);
+    scaled_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), 1, ratio_, step);
 }
 
 std::u32string decode_utf8(std::string_view text) {
