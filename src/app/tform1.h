@@ -10,6 +10,7 @@
 #include "model/fourier.h"
 #include "model/program_state.h"
 #include "render/painter_canvas.h"
+#include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
 class QButtonGroup;
@@ -45,9 +46,6 @@ class TForm1 : public QWidget {
   // has that ratio already, and draws the view into it. Called with the window's ratio when it
   // is shown and whenever it moves to another screen.
   void use_device_pixel_ratio(qreal ratio);
-
-  static constexpr int kClientWidth = 1016;
-  static constexpr int kClientHeight = 714;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

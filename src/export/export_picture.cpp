@@ -26,14 +26,6 @@
 
 namespace kalderino {
 
-namespace {
-
-// Width of the window's backing image. The PNG is drawn at the window's full width and then
-// cut, so that not even a text running under the control panel can make a pixel differ.
-constexpr int kClientWidth = 1016;
-
-}  // namespace
-
 void prepare_picture(Canvas& c, const PictureRequest& r, PreparedPicture& p) {
   p.state = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
   p.palette = Palette{};
@@ -111,6 +103,8 @@ std::optional<std::string> write_drawing(const std::string& output, PictureForma
 
 std::optional<std::string> write_picture(const PictureRequest& r) {
   const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
+  // Drawn at the window's full width and then cut, so that not even a text running under the
+  // control panel can make a pixel differ.
   return write_drawing(r.output, r.format, QSize(kPictureWidth, kPictureHeight), kClientWidth,
                        r.scale, [&](Canvas& c) { draw_picture(c, r, decimal_separator); });
 }

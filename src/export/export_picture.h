@@ -10,12 +10,9 @@
 #include "model/program_state.h"
 #include "views/canvas.h"
 #include "views/palette.h"
+#include "views/window_size.h"
 
 namespace kalderino {
-
-// The window's drawing area: the client area left of the control panel.
-inline constexpr int kPictureWidth = 751;
-inline constexpr int kPictureHeight = 714;
 
 // What a picture is drawn from: the state the request brings about and its preparation.
 struct PreparedPicture {

@@ -19,6 +19,7 @@
 #include "sound/tone.h"
 #include "sound/tone_stream.h"
 #include "views/caption_strip.h"
+#include "views/window_size.h"
 #include "window_logic/link.h"
 #include "window_logic/tooltips.h"
 #include "window_logic/window_logic.h"
@@ -28,10 +29,6 @@ namespace {
 
 // The window's backing image is as wide as its client area; the control panel covers what
 // lies right of the drawing area, which the page does not show.
-constexpr int kClientWidth = 1016;
-constexpr int kClientHeight = 714;
-constexpr int kPictureWidth = 751;
-
 struct Page {
   explicit Page(std::string decimal_separator)
       : glyphs(raster::baked_faces()),

@@ -2,6 +2,8 @@
 // The caption strip names the angle and n of the picture under it in every view: after any
 // way through the controls, strip and drawing area equal the exporter's picture of the same
 // settings.
+#include "views/caption_strip.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,7 +15,6 @@
 
 #include "app/tform1.h"
 #include "export/export_picture.h"
-#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
 
 namespace kalderino {
@@ -61,7 +62,7 @@ TEST(CaptionStrip, BelongsToThePictureInEveryView) {
     form.show();
     for (const std::string& step : c.way) play(form, step);
 
-    QImage expected(TForm1::kClientWidth, TForm1::kClientHeight, QImage::Format_RGB32);
+    QImage expected(kClientWidth, kClientHeight, QImage::Format_RGB32);
     expected.fill(Qt::white);
     {
       PainterCanvas canvas(expected);
@@ -71,8 +72,7 @@ TEST(CaptionStrip, BelongsToThePictureInEveryView) {
     const QRect strip(0, 0, kCaptionStripWidth, kCaptionStripHeight);
     EXPECT_EQ(shown.copy(strip), expected.copy(strip));
     // Below the strip the backing image, as the controls over the drawing area hide a part.
-    const QRect below(0, kCaptionStripHeight, kPictureWidth,
-                      TForm1::kClientHeight - kCaptionStripHeight);
+    const QRect below(0, kCaptionStripHeight, kPictureWidth, kClientHeight - kCaptionStripHeight);
     EXPECT_EQ(form.backing_image().copy(below), expected.copy(below));
   }
 }

@@ -51,7 +51,6 @@ using namespace kalderino;
 
 constexpr int kWidth = kPictureWidth;
 constexpr int kHeight = kPictureHeight;
-constexpr int kClientWidth = 1016;
 constexpr int kVariants = 24;
 // A coefficient part this small is rounding noise around a mathematical zero: the parts that
 // are not zero are above 1e-9 at every whole degree, the noise below 1e-17.
