@@ -18,6 +18,7 @@
 namespace kalderino {
 namespace {
 
+using testing::alpha_at;
 using testing::integrate_waveform;
 
 std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
@@ -71,10 +72,7 @@ TEST(SoundFile, HoldsTheHarmonicsOfTheWaveform) {
     const std::vector<int> x =
         samples_of(wav_file({r.function, r.alpha, r.n, r.waveform, r.f1, 1, "tone.wav"}));
     ASSERT_EQ(x.size(), 44100U);
-    ProgramState s;
-    init_on_create(s);
-    set_position(s, r.alpha);
-    const auto ref = integrate_waveform(r.function, s.alpha, r.highest);
+    const auto ref = integrate_waveform(r.function, alpha_at(r.alpha), r.highest);
     // Bin k of one second is k Hz.
     static const std::vector<std::complex<double>> turn = [] {
       std::vector<std::complex<double>> t(44100);

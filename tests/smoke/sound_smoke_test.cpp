@@ -23,6 +23,7 @@
 namespace kalderino {
 namespace {
 
+using testing::alpha_at;
 using testing::integrate_waveform;
 using testing::X11Session;
 
@@ -111,10 +112,7 @@ std::vector<double> last_second(const std::vector<double>& x) { return {x.end() 
 // every harmonic is within the tolerance; with `report`, each one that is not is a failure.
 bool harmonics_match(const std::vector<double>& second, int type, int position, int n,
                      bool report) {
-  ProgramState s;
-  init_on_create(s);
-  set_position(s, position);
-  const auto ref = integrate_waveform(type, s.alpha);
+  const auto ref = integrate_waveform(type, alpha_at(position));
   const auto size = [&](int k) {
     return std::hypot(static_cast<double>(ref.a[k]), static_cast<double>(ref.b[k]));
   };

@@ -15,13 +15,11 @@
 namespace kalderino {
 namespace {
 
+using testing::alpha_at;
 using testing::integrate_waveform;
 
 ToneSettings settings(int type, int position, int summind, bool waveform, int f1) {
-  ProgramState s;
-  init_on_create(s);
-  set_position(s, position);
-  return {type, s.alpha, position, summind, waveform, f1};
+  return {type, alpha_at(position), position, summind, waveform, f1};
 }
 
 // Bins 0..length/2 of the discrete Fourier transform, scaled so that a cos + b sin at bin k

@@ -26,6 +26,7 @@ class RecordingCanvas : public Canvas {
     TPen pen;
     TFont font;
     TColor window_color;
+    bool operator==(const Op&) const = default;
   };
 
   std::vector<Op> ops;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/program_state.h"
 #include "model/real.h"
 
 namespace kalderino::testing {
@@ -14,6 +15,14 @@ namespace kalderino::testing {
 // itself, never its closed formulas.
 
 inline constexpr int kGaussNodes = 16;
+
+// The firing angle the program takes for a scroll-bar position, which the oracle is asked for.
+inline Real alpha_at(int position) {
+  ProgramState s;
+  init_on_create(s);
+  set_position(s, position);
+  return s.alpha;
+}
 
 struct GaussRule {
   std::array<Real, kGaussNodes> x{}, w{};

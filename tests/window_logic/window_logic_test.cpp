@@ -44,10 +44,30 @@ TEST(Link, ReadsTheKeysAndLeavesTheMissingOnesAtTheStart) {
 }
 
 TEST(Link, RejectsWhatItCannotRead) {
-  for (const char* bad :
-       {"f=3", "f=0", "f=1.5", "f=+1", "f= 1", "alpha=181", "alpha=-1", "alpha=90x", "alpha=",
-        "n=31", "n=-2", "harm=2", "view=table", "view=", "form=polar", "scheme=3", "colour=1",
-        "n", "=1", "F=1", "%E0%A4%A", "f=1&f=2", "alpha=99999999999999999999", "#f=1"}) {
+  for (const char* bad : {"f=3",
+                          "f=0",
+                          "f=1.5",
+                          "f=+1",
+                          "f= 1",
+                          "alpha=181",
+                          "alpha=-1",
+                          "alpha=90x",
+                          "alpha=",
+                          "n=31",
+                          "n=-2",
+                          "harm=2",
+                          "view=table",
+                          "view=",
+                          "form=polar",
+                          "scheme=3",
+                          "colour=1",
+                          "n",
+                          "=1",
+                          "F=1",
+                          "%E0%A4%A",
+                          "f=1&f=2",
+                          "alpha=99999999999999999999",
+                          "#f=1"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(parse_fragment(bad).has_value());
     EXPECT_FALSE(parse_fragment(std::string("f=1&alpha=50&") + bad).has_value());
@@ -68,18 +88,6 @@ TEST(Link, TextNamesEveryKeyAndReadsBack) {
     EXPECT_EQ(fragment_text(s), text);
     EXPECT_EQ(parse_fragment(text), s);
   }
-}
-
-bool same_drawing(const RecordingCanvas& a, const RecordingCanvas& b) {
-  if (a.ops.size() != b.ops.size()) return false;
-  for (std::size_t i = 0; i < a.ops.size(); ++i) {
-    const RecordingCanvas::Op& x = a.ops[i];
-    const RecordingCanvas::Op& y = b.ops[i];
-    if (x.kind != y.kind || x.from != y.from || x.to != y.to || x.text != y.text ||
-        x.pen != y.pen || x.font != y.font || x.window_color != y.window_color)
-      return false;
-  }
-  return true;
 }
 
 struct Window {
@@ -138,7 +146,7 @@ TEST(Link, OpensWhatTheControlsReach) {
     clicked.canvas.ops.clear();
     linked.logic.alpha_change(c.setting.alpha);
     clicked.logic.alpha_change(c.setting.alpha);
-    EXPECT_TRUE(same_drawing(linked.canvas, clicked.canvas));
+    EXPECT_TRUE(linked.canvas.ops == clicked.canvas.ops);
   }
 }
 
