@@ -3,9 +3,7 @@
 // its own button.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <optional>
 #include <utility>
 
@@ -28,25 +26,6 @@ bool colour_near(const ScreenImage& img, int x, int y, int radius, std::uint32_t
   return false;
 }
 
-// Starts the program on the session and captures the screen until the window's grey frame
-// shows at (x, y), for at most 20 seconds; the last capture, if any.
-std::optional<ScreenImage> start_until_frame(const X11Session& x11, QProcess& program, int x,
-                                             int y) {
-  program.setProcessEnvironment(x11.environment());
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(KALDERINO_BINARY), {});
-  if (!program.waitForStarted(5000)) return std::nullopt;
-  std::optional<ScreenImage> screen;
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 20000) {
-    screen = x11.capture();
-    if (screen && screen->at(x, y) == kGray) break;
-    QThread::msleep(200);
-  }
-  return screen;
-}
-
 TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
   X11Session x11(1280, 1024);
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
@@ -55,7 +34,7 @@ TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
   // ((1280 - 1024) / 2, (1024 - 28 - 740) / 2) = (128, 128).
   const int left = 128, top = 128;
   QProcess program;
-  const std::optional<ScreenImage> screen = start_until_frame(x11, program, left + 2, top + 300);
+  const std::optional<ScreenImage> screen = x11.start_until_frame(program, left + 2, top + 300);
   ASSERT_TRUE(screen.has_value());
 
   // The grey frame: a 3-pixel pen centred on x = 2 and on y = 36.
@@ -71,9 +50,7 @@ TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
   EXPECT_EQ(screen->at(left + 300, top + 150), 0xFFFFFFu);
 
   // "Programm   KALDERINO   beenden": Pschalter at 751, the button at 12, 675, 240 x 25.
-  x11.run(QStringLiteral("xdotool"),
-          {QStringLiteral("mousemove"), QString::number(left + 751 + 12 + 120),
-           QString::number(top + 675 + 12), QStringLiteral("click"), QStringLiteral("1")});
+  x11.click(left + 751 + 12 + 120, top + 675 + 12);
   ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end after its button";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
@@ -86,7 +63,7 @@ TEST(Smoke, SmallScreenShowsTheWindowFromItsCorner) {
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
 
   QProcess program;
-  const std::optional<ScreenImage> screen = start_until_frame(x11, program, 1, 300);
+  const std::optional<ScreenImage> screen = x11.start_until_frame(program, 1, 300);
   ASSERT_TRUE(screen.has_value());
   // The grey frame's 3-pixel pen centred on x = 2 and y = 36 of the window, at (0, 0).
   for (const auto& [x, y] : {std::pair{1, 300}, {3, 300}, {400, 35}, {400, 37}})

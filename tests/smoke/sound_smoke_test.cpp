@@ -157,24 +157,15 @@ TEST(Sound, TheWindowPlaysFollowsTheScrollBarAndStops) {
   X11Session x11(1280, 1024);
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
 
-  QProcessEnvironment env = x11.environment();
-  env.insert(QStringLiteral("PULSE_SERVER"), server.address());
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(KALDERINO_BINARY), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  QThread::msleep(3000);
-
   // The window stands at (128, 128) (see the smoke test); no window manager runs, so the keys
   // go to the window under the pointer.
   const int left = 128, top = 128;
-  const auto click = [&](int x, int y, int times = 1) {
-    x11.run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(left + x), QString::number(top + y),
-             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
-             QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("1")});
-  };
+  QProcessEnvironment pulse;
+  pulse.insert(QStringLiteral("PULSE_SERVER"), server.address());
+  QProcess program;
+  ASSERT_TRUE(x11.start_until_frame(program, left + 2, top + 300, pulse).has_value());
+  QThread::msleep(2000);  // the sound server's devices reach the window a moment later
+  const auto click = [&](int x, int y, int times = 1) { x11.click(left + x, top + y, times); };
   const auto keys = [&](const QStringList& names) {
     x11.run(QStringLiteral("xdotool"),
             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} +

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_session.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtEndian>
 
 namespace kalderino::testing {
@@ -75,6 +77,33 @@ std::optional<ScreenImage> X11Session::capture() const {
     }
   }
   return img;
+}
+
+std::optional<ScreenImage> X11Session::start_until_frame(QProcess& program, int x, int y,
+                                                         const QProcessEnvironment& extra) const {
+  constexpr std::uint32_t kGray = 0x808080;
+  QProcessEnvironment env = environment();
+  for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(KALDERINO_BINARY), {});
+  if (!program.waitForStarted(5000)) return std::nullopt;
+  std::optional<ScreenImage> screen;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 20000) {
+    screen = capture();
+    if (screen && screen->at(x, y) == kGray) break;
+    QThread::msleep(200);
+  }
+  return screen;
+}
+
+void X11Session::click(int x, int y, int times) const {
+  run(QStringLiteral("xdotool"),
+      {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+       QStringLiteral("--repeat"), QString::number(times), QStringLiteral("--delay"),
+       QStringLiteral("30"), QStringLiteral("1")});
 }
 
 }  // namespace kalderino::testing
