@@ -45,14 +45,16 @@ constexpr Option kF1{"--f1", "50, 100, 200 or 400", false};
 constexpr Option kSeconds{"--seconds", "a whole number 1..60", false};
 constexpr Option kSoundOutput{"--output", "a file name ending in .wav, or - for standard output",
                               true};
+constexpr Option kForce{"--force", "", false};
 constexpr Option kNumbersFormat{"--format", "json or csv", false};
 constexpr Option kSweepFormat{"--format", "csv or json", false};
 
 constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
-constexpr std::array kPictureOptions{kView,      kForm,   kFunction, kAlpha,         kN,
-                                     kHarmonics, kScheme, kOutput,   kPictureFormat, kScale};
-constexpr std::array kSweepOptions{kSweepFunction, kSweepFormat, kSweepOutput};
-constexpr std::array kSoundOptions{kFunction, kAlpha, kN, kWaveform, kF1, kSeconds, kSoundOutput};
+constexpr std::array kPictureOptions{kView,   kForm,   kFunction,      kAlpha, kN,    kHarmonics,
+                                     kScheme, kOutput, kPictureFormat, kScale, kForce};
+constexpr std::array kSweepOptions{kSweepFunction, kSweepFormat, kSweepOutput, kForce};
+constexpr std::array kSoundOptions{kFunction, kAlpha,   kN,           kWaveform,
+                                   kF1,       kSeconds, kSoundOutput, kForce};
 
 constexpr std::array<std::string_view, 3> kPictureFormats{"png", "svg", "pdf"};  // enum order
 
@@ -213,6 +215,7 @@ Request picture(std::span<const std::string_view> args) {
   // SVG and PDF are vectors: they have no pixels to multiply.
   if (r.scale != 1 && r.format != PictureFormat::png)
     throw UsageError("--scale: only for a PNG picture; SVG and PDF are drawn as vectors");
+  r.force = g.has(kForce);
   return r;
 }
 
@@ -232,6 +235,7 @@ Request sweep(std::span<const std::string_view> args) {
     throw UsageError(
         "--function: 'both' only for a picture (--output ending in .png, .svg or "
         ".pdf)");
+  r.force = g.has(kForce);
   return r;
 }
 
@@ -248,6 +252,7 @@ Request sound(std::span<const std::string_view> args) {
   r.output = std::string(g.text(kSoundOutput));
   if (r.output != "-" && !ends_with_ignoring_case(r.output, ".wav"))
     not_allowed(kSoundOutput, r.output);
+  r.force = g.has(kForce);
   return r;
 }
 
@@ -279,25 +284,25 @@ Commands:
       Default format: json.
   picture --view function|spectrum|even-odd [--form FORM] --function 1|2
           --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE|-
-          [--format png|svg|pdf] [--scale S]
+          [--format png|svg|pdf] [--scale S] [--force]
       The window's drawing area (751 x 714 pixels) with its caption strip.
       FILE ending in .png: pixels as in the window; .svg: the same as vectors;
       .pdf: the same vectors on a page of the picture's size at 96 dpi.
       --scale S (PNG only, 1..8, default 1) draws S times as many pixels each
       way, lines and texts at that resolution, e.g. for print.
       The file appears only when it is complete; a regular file of that name
-      is replaced. With --output - the picture goes to standard output as
-      --format says (default png).
+      is replaced, a read-only one only with --force. With --output - the
+      picture goes to standard output as --format says (default png).
       FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
       magnitude-phase.
-  sweep --function 1|2|both [--format csv|json] [--output FILE|-]
+  sweep --function 1|2|both [--format csv|json] [--output FILE|-] [--force]
       alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
       0..180, to standard output or FILE. Default format: csv.
       FILE ending in .png, .svg or .pdf: the characteristic curves as a
       picture (RMS value, A_1 and k over the firing angle), for function 1,
       2 or both.
   sound --function 1|2 --alpha DEG [--n N] [--waveform] [--f1 HZ]
-        [--seconds S] --output FILE|-
+        [--seconds S] --output FILE|- [--force]
       The tone of the window's sound button as a WAV file (16-bit PCM,
       44100 Hz, mono): the partial sum 1..n, or with --waveform the waveform
       itself with every harmonic below 22050 Hz, without the mean, at a fixed
@@ -316,6 +321,7 @@ Options:
   --harmonics      also draw every harmonic 0..n
   --scheme S       0 colours on white (default), 1 colours on black,
                    2 black on white
+  --force          replace a read-only file of the output's name too
   -h, --help       show this text
 
 Real numbers are written with 21 significant digits and '.' as decimal point.

@@ -39,7 +39,8 @@ struct PictureRequest {
   int scheme = 0;
   std::string output;  // a file name as given, or "-" for standard output
   PictureFormat format = PictureFormat::png;
-  int scale = 1;  // PNG only: device pixels per pixel of the window, 1..8
+  int scale = 1;       // PNG only: device pixels per pixel of the window, 1..8
+  bool force = false;  // a read-only file of the output's name is replaced too
 };
 
 struct SweepRequest {
@@ -47,6 +48,7 @@ struct SweepRequest {
   Format format = Format::csv;
   std::string output = "-";              // a file name, or "-" for standard output
   std::optional<PictureFormat> picture;  // set when the output's ending names a picture
+  bool force = false;
 };
 
 struct SoundRequest {
@@ -57,6 +59,7 @@ struct SoundRequest {
   int f1 = 50;
   int seconds = 3;
   std::string output;  // a file name as given, or "-" for standard output
+  bool force = false;
 };
 
 using Request =

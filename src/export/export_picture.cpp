@@ -63,9 +63,9 @@ namespace {
 // Encodes what `draw` puts on a surface of `size` pixels in `format` and hands the bytes to
 // write_output. A PNG is drawn `draw_width` pixels wide and cut to `size`, at `scale` device
 // pixels to a pixel.
-std::optional<std::string> write_drawing(const std::string& output, PictureFormat format,
-                                         QSize size, int draw_width, int scale,
-                                         const std::function<void(Canvas&)>& draw) {
+std::optional<std::string> write_drawing(const std::string& output, bool force,
+                                         PictureFormat format, QSize size, int draw_width,
+                                         int scale, const std::function<void(Canvas&)>& draw) {
   // The whole picture is made in memory first: the writer needs every byte to know the file
   // is complete before it takes the name.
   QByteArray bytes;
@@ -95,8 +95,8 @@ std::optional<std::string> write_drawing(const std::string& output, PictureForma
     if (!image.copy(0, 0, size.width() * scale, size.height() * scale).save(&buffer, "PNG"))
       return std::string("the PNG encoder failed");
   }
-  return write_output(output,
-                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return write_output(
+      output, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), force);
 }
 
 }  // namespace
@@ -105,8 +105,9 @@ std::optional<std::string> write_picture(const PictureRequest& r) {
   const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
   // Drawn at the window's full width and then cut, so that not even a text running under the
   // control panel can make a pixel differ.
-  return write_drawing(r.output, r.format, QSize(kPictureWidth, kPictureHeight), kClientWidth,
-                       r.scale, [&](Canvas& c) { draw_picture(c, r, decimal_separator); });
+  return write_drawing(r.output, r.force, r.format, QSize(kPictureWidth, kPictureHeight),
+                       kClientWidth, r.scale,
+                       [&](Canvas& c) { draw_picture(c, r, decimal_separator); });
 }
 
 void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
@@ -119,7 +120,7 @@ void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
 }
 
 std::optional<std::string> write_sweep_picture(const SweepRequest& r) {
-  return write_drawing(r.output, r.picture.value_or(PictureFormat::png),
+  return write_drawing(r.output, r.force, r.picture.value_or(PictureFormat::png),
                        QSize(kSweepWidth, kSweepHeight), kSweepWidth, 1,
                        [&](Canvas& c) { draw_sweep_picture(c, r); });
 }

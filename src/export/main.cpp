@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
   if (const auto* r = std::get_if<SweepRequest>(&request)) {
     if (r->picture) return run_picture(r->output, argv[0], [&] { return write_sweep_picture(*r); });
-    return reported(r->output, write_output(r->output, sweep_text(*r)));
+    return reported(r->output, write_output(r->output, sweep_text(*r), r->force));
   }
   if (const auto* r = std::get_if<SoundRequest>(&request))
-    return reported(r->output, write_output(r->output, wav_file(*r)));
+    return reported(r->output, write_output(r->output, wav_file(*r), r->force));
   const auto& picture = *std::get_if<PictureRequest>(&request);
   return run_picture(picture.output, argv[0], [&] { return write_picture(picture); });
 }

@@ -74,7 +74,12 @@ int create_temporary(int folder, std::string& name) {
   return -1;
 }
 
-std::optional<std::string> write_file(const std::string& name, std::string_view bytes) {
+bool read_only(int folder, const std::string& base, mode_t mode) {
+  return (mode & 0222) == 0 || (::faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0 &&
+                                (errno == EACCES || errno == EPERM));
+}
+
+std::optional<std::string> write_file(const std::string& name, std::string_view bytes, bool force) {
   const std::size_t slash = name.rfind('/');
   const std::string folder_name = slash == std::string::npos ? "."
                                   : slash == 0               ? "/"
@@ -90,8 +95,11 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
   struct stat existing {};
   const bool exists = ::fstatat(folder.get(), base.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return system_reason(errno);
-  if (exists)
+  if (exists) {
     if (auto refused = refusal(existing.st_mode)) return refused;
+    if (!force && read_only(folder.get(), base, existing.st_mode))
+      return std::string("file is read-only; --force replaces it");
+  }
 
   std::string temporary;
   Descriptor file(create_temporary(folder.get(), temporary));
@@ -117,11 +125,12 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
 
 }  // namespace
 
-std::optional<std::string> write_output(const std::string& name, std::string_view bytes) {
+std::optional<std::string> write_output(const std::string& name, std::string_view bytes,
+                                        bool force) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   if (name == "-") return write_all(STDOUT_FILENO, bytes);
-  return write_file(name, bytes);
+  return write_file(name, bytes, force);
 }
 
 }  // namespace kalderino
