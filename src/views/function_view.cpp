@@ -154,11 +154,14 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
   return function_caption(s, m, n);
 }
 
-std::string function_caption(const ProgramState& s, const FourierModel& m, int n) {
+std::string distortion_caption(const ProgramState& s, const FourierModel& m) {
   // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
-  const std::string k_part =
-      s.position == kMaxPosition ? " ,   k  ENTFÄLLT  ,    " : " ,   " + m.k_text + " ,    ";
-  return "                F" + int_text(n) + " ( phi ) : " + m.titel + k_part + m.eff_text;
+  return s.position == kMaxPosition ? "k  ENTFÄLLT " : m.k_text;
+}
+
+std::string function_caption(const ProgramState& s, const FourierModel& m, int n) {
+  return "                F" + int_text(n) + " ( phi ) : " + m.titel + " ,   " +
+         distortion_caption(s, m) + " ,    " + m.eff_text;
 }
 
 }  // namespace kalderino

@@ -15,6 +15,10 @@ namespace kalderino {
 std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierModel& m,
                               const Palette& p, int n);
 
+// The distortion factor as the caption shows it: "k2 = 53.6 %", or the words that say there is
+// none.
+std::string distortion_caption(const ProgramState& s, const FourierModel& m);
+
 // The caption of function n after the last preparation: title, distortion factor, RMS value.
 std::string function_caption(const ProgramState& s, const FourierModel& m, int n);
 

@@ -118,6 +118,12 @@ const std::array<Form, 4> kForms{{
      false},
 }};
 
+// The stored arrays hold n >= 0; a real function gives the rest by symmetry.
+Real value_at(const PanelForm& f, const Coefficients& values, int n) {
+  const Real v = values[static_cast<std::size_t>(std::abs(n))];
+  return n < 0 && f.odd ? -v : v;
+}
+
 // One panel of the graph as placed on the window, with the scale of this call.
 struct Panel {
   const PanelForm& form;
@@ -130,11 +136,7 @@ struct Panel {
   int bottom() const { return centre + R; }
   int baseline() const { return form.kind == Kind::Amplitude ? bottom() : centre; }
 
-  // The stored arrays hold n >= 0; a real function gives the rest by symmetry.
-  Real at(int n) const {
-    const Real v = values[static_cast<std::size_t>(std::abs(n))];
-    return n < 0 && form.odd ? -v : v;
-  }
+  Real at(int n) const { return value_at(form, values, n); }
 
   int row(Real v) const {
     if (form.kind == Kind::Amplitude)
@@ -255,37 +257,31 @@ std::string phase_column_text(Real v, bool reell, std::string_view decimal_separ
   return phase_text(v, decimal_separator) + " °";
 }
 
-void draw_table(Canvas& c, const Form& f, const Panel& left, const Panel& right, bool reell,
-                TColor ink, std::string_view decimal_separator) {
+const Form& form_of(bool form_cos, bool form_reell) {
+  return kForms[(form_reell ? 0 : 2) + (form_cos ? 0 : 1)];
+}
+
+void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell, TColor left,
+                TColor right, TColor ink) {
   const int left_x = reell ? 495 : 485;
   c.Font.Color = ink;
-  c.TextOut(left_x, f.head_y, f.left_head);
-  c.TextOut(620, f.head_y, f.right_head);
+  c.TextOut(left_x, f.head_y, t.left_head);
+  c.TextOut(620, f.head_y, t.right_head);
 
   // The last row of each block of five; in the complex form row 0 stands alone.
   constexpr std::array<int, 6> kRealBlocks{0, 5, 10, 15, 20, 25};
   constexpr std::array<int, 6> kComplexBlocks{-11, -6, -1, 0, 5, 10};
   const auto& blocks = reell ? kRealBlocks : kComplexBlocks;
-  const int first = reell ? 0 : -15;
-  const int last = reell ? kMaxHarmonic : 15;
 
   int y = 56;
-  for (int n = first; n <= last; ++n) {
+  for (const CoefficientRow& row : t.rows) {
     y += 16;
-    const std::string index = index_text(n, reell) + " ] = ";
-    c.Font.Color = left.colour;
-    c.TextOut(left_x, y, f.left_name + index + value_text(left.at(n)));
-    if (f.dc_note && n == 0) {
-      c.TextOut(620, y, "<--- GLEICHANTEIL");
-    } else {
-      const Real v = right.at(n);
-      c.Font.Color = right.colour;
-      c.TextOut(620, y,
-                f.right_name + index +
-                    (right.form.kind == Kind::Phase ? phase_column_text(v, reell, decimal_separator)
-                                                    : value_text(v)));
-    }
-    if (std::find(blocks.begin(), blocks.end(), n) != blocks.end()) {
+    c.Font.Color = left;
+    c.TextOut(left_x, y, row.left);
+    // The note on the direct component stands in the left column's colour.
+    if (!f.dc_note || row.n != 0) c.Font.Color = right;
+    c.TextOut(620, y, row.right);
+    if (std::find(blocks.begin(), blocks.end(), row.n) != blocks.end()) {
       y += 10;
       c.Pen.Color = f.grey_separator ? clGray : ink;
       c.Pen.Width = 1;
@@ -298,7 +294,7 @@ void draw_table(Canvas& c, const Form& f, const Panel& left, const Panel& right,
 
 void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool form_cos,
                        bool form_reell, std::string_view decimal_separator) {
-  const Form& f = kForms[(form_reell ? 0 : 2) + (form_cos ? 0 : 1)];
+  const Form& f = form_of(form_cos, form_reell);
   const Real spek_max1 = largest_magnitude(m.*f.upper.values);
   const Real spek_max2 =
       f.lower.kind == Kind::Phase ? 180.0L : largest_magnitude(m.*f.lower.values);
@@ -339,7 +335,35 @@ void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool 
                  : std::to_string(-kMaxHarmonic) + " ... " + std::to_string(kMaxHarmonic);
   c.TextOut(8, 646, f.headline + bounds);
 
-  draw_table(c, f, upper, lower, form_reell, ink, decimal_separator);
+  draw_table(c, f, coefficient_table(m, form_cos, form_reell, decimal_separator), form_reell,
+             upper.colour, lower.colour, ink);
+}
+
+CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool form_reell,
+                                   std::string_view decimal_separator) {
+  const Form& f = form_of(form_cos, form_reell);
+  const auto quantity = [](const char* name, const PanelForm& p) {
+    return name + std::string("n ]") + (p.kind == Kind::Phase ? " in °" : "");
+  };
+  CoefficientTable t{f.left_head,
+                     f.right_head,
+                     quantity(f.left_name, f.upper),
+                     quantity(f.right_name, f.lower),
+                     {}};
+  const int first = form_reell ? 0 : -15;
+  const int last = form_reell ? kMaxHarmonic : 15;
+  for (int n = first; n <= last; ++n) {
+    const std::string index = index_text(n, form_reell) + " ] = ";
+    const Real left = value_at(f.upper, m.*f.upper.values, n);
+    const Real right = value_at(f.lower, m.*f.lower.values, n);
+    std::string right_text = f.lower.kind == Kind::Phase
+                                 ? phase_column_text(right, form_reell, decimal_separator)
+                                 : value_text(right);
+    t.rows.push_back(
+        {n, f.left_name + index + value_text(left),
+         f.dc_note && n == 0 ? "<--- GLEICHANTEIL" : f.right_name + index + right_text});
+  }
+  return t;
 }
 
 }  // namespace kalderino

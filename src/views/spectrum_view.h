@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/fourier.h"
 #include "views/canvas.h"
@@ -13,5 +15,25 @@ namespace kalderino {
 // coefficient table as its last step. decimal_separator is the user's, for the phase column.
 void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool form_cos,
                        bool form_reell, std::string_view decimal_separator);
+
+// One row of the coefficient table, its two texts as the picture prints them.
+struct CoefficientRow {
+  int n;
+  std::string left;
+  std::string right;  // the lower panel's coefficient, or the note on the direct component
+};
+
+// The coefficient table of the spectrum view as texts, for a reader that cannot see the
+// picture and for copying its numbers.
+struct CoefficientTable {
+  std::string left_head, right_head;
+  // The two quantities with their units, "a [ n ]" or "phi [ n ] in °".
+  std::string left_quantity, right_quantity;
+  std::vector<CoefficientRow> rows;
+};
+
+// The table that spektrum_zeichnen prints for the same arguments, text for text.
+CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool form_reell,
+                                   std::string_view decimal_separator);
 
 }  // namespace kalderino

@@ -150,6 +150,14 @@ void WindowLogic::open(const Setting& setting) {
   alpha_change(setting.alpha);  // the information line, the preparation and the view
 }
 
+PictureWords WindowLogic::picture_words() const {
+  return kalderino::picture_words(state_, model_, shown_);
+}
+
+std::string WindowLogic::numbers_text() const {
+  return kalderino::numbers_text(state_, model_, shown_, decimal_separator_);
+}
+
 void WindowLogic::redraw() { draw_view(shown_); }
 
 void WindowLogic::draw_view(std::uint8_t view) {

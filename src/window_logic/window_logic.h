@@ -9,6 +9,7 @@
 #include "views/canvas.h"
 #include "views/palette.h"
 #include "window_logic/link.h"
+#include "window_logic/picture_text.h"
 
 namespace kalderino {
 
@@ -50,6 +51,10 @@ class WindowLogic {
   void open(const Setting& setting);
   // The picture on the canvas as a link names it.
   Setting setting() const;
+  // The picture on the canvas in words, and its numbers as text for the clipboard.
+  PictureWords picture_words() const;
+  std::string numbers_text() const;
+
   // The view that is shown, drawn once more from the last preparation: for a canvas that draws
   // on a new surface, such as a backing image at another device pixel ratio.
   void redraw();

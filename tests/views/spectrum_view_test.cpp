@@ -506,6 +506,51 @@ TEST_F(SpectrumView, WorkedExampleTableTexts) {
   EXPECT_EQ(text_at(canvas, 620, 384), "PHI [ +02 ] =      0,00 °");
 }
 
+// The table as text, for screen readers and the clipboard, is what the picture prints at the
+// table's places, head for head and row for row.
+TEST_F(SpectrumView, TableAsTextIsWhatThePicturePrints) {
+  set_worked_example();
+  m.a_n[0] = 0.125L;
+  m.A_n[0] = 0.125L;
+  m.phi_n[0] = 90.0L;
+  m.c_re_n[0] = 0.125L;
+  m.c_abs_n[0] = 0.125L;
+  struct Case {
+    bool form_cos, form_reell;
+    const char* left_quantity;
+    const char* right_quantity;
+  };
+  for (const Case& f :
+       {Case{true, true, "a [ n ]", "b [ n ]"}, Case{false, true, "A [ n ]", "phi [ n ] in °"},
+        Case{true, false, "c re [ n ]", "c im [ n ]"},
+        Case{false, false, "| c | [ n ]", "PHI [ n ] in °"}}) {
+    SCOPED_TRACE(f.left_quantity);
+    draw(f.form_cos, f.form_reell, ",");
+    const CoefficientTable t = coefficient_table(m, f.form_cos, f.form_reell, ",");
+    EXPECT_EQ(t.left_quantity, f.left_quantity);
+    EXPECT_EQ(t.right_quantity, f.right_quantity);
+
+    const int left_x = f.form_reell ? 495 : 485;
+    std::vector<std::string> heads, left, right;
+    for (const auto& op : canvas.texts()) {
+      if (op.from.x < 480 || op.from.y >= 636) continue;
+      if (op.from.y < 61)
+        heads.push_back(op.text);
+      else
+        (op.from.x == left_x ? left : right).push_back(op.text);
+    }
+    EXPECT_EQ(heads, (std::vector<std::string>{t.left_head, t.right_head}));
+    ASSERT_EQ(t.rows.size(), 31u);
+    ASSERT_EQ(left.size(), 31u);
+    ASSERT_EQ(right.size(), 31u);
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      EXPECT_EQ(t.rows[i].n, static_cast<int>(i) + (f.form_reell ? 0 : -15));
+      EXPECT_EQ(t.rows[i].left, left[i]);
+      EXPECT_EQ(t.rows[i].right, right[i]);
+    }
+  }
+}
+
 TEST_F(SpectrumView, ZeroTextOnlyStrictlyBelowTheThreshold) {
   m.a_n[1] = 1e-10L;
   m.a_n[2] = 9.9e-11L;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -161,6 +162,90 @@ TEST(Link, NamesThePictureOnScreen) {
             "f=2&alpha=0&n=0&harm=0&view=function&form=cos-sin&scheme=0");
   w.logic.alpha_change(1);
   EXPECT_EQ(w.logic.setting().view, 3);
+}
+
+// The n-th line of a text, without its line feed.
+std::string line_of(const std::string& text, int n) {
+  std::size_t begin = 0;
+  for (int i = 0; i < n; ++i) begin = text.find('\n', begin) + 1;
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// Unipolar waveform at 90 degrees, worked by hand: a[0] = 1/(2 pi), a[1] = -1/(2 pi),
+// b[1] = 1/4, a[2] = -1/(3 pi), b[2] = -2/(3 pi); RMS value sqrt(1/8); k1 = 74.3 % as the
+// caption strip's tooltip states. The separator is the user's, here a comma.
+TEST(NumbersText, EveryViewWithTheDigitsOfThePicture) {
+  Window w;
+  w.logic.Bfktnr_zurClick();
+  w.logic.alpha_change(90);
+  const std::string function_view = w.logic.numbers_text();
+  EXPECT_EQ(function_view,
+            "Funktion\tZündwinkel in °\tn\tk in %\tF eff\n1\t90\t-1\t74,3\t0,3536\n");
+  w.logic.Bger_ungerClick();
+  EXPECT_EQ(w.logic.numbers_text(), function_view);
+
+  w.logic.BspekClick();
+  std::string text = w.logic.numbers_text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
+  EXPECT_EQ(line_of(text, 0), "n\ta [ n ]\tb [ n ]");
+  EXPECT_EQ(line_of(text, 1), "0\t0,1591549\t");  // the picture names the direct component
+  EXPECT_EQ(line_of(text, 2), "1\t-0,1591549\t0,2500000");
+  EXPECT_EQ(line_of(text, 3), "2\t-0,1061033\t-0,2122066");
+
+  w.logic.Bre_phiClick();
+  text = w.logic.numbers_text();
+  EXPECT_EQ(line_of(text, 0), "n\tA [ n ]\tphi [ n ] in °");
+  EXPECT_EQ(line_of(text, 2), "1\t0,2963618\t-32,482");
+
+  w.logic.Bko_phiClick();
+  text = w.logic.numbers_text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 32);
+  EXPECT_EQ(line_of(text, 0), "n\t| c | [ n ]\tPHI [ n ] in °");
+  EXPECT_EQ(line_of(text, 1).substr(0, 4), "-15\t");
+  EXPECT_EQ(line_of(text, 15), "-1\t0,1481809\t122,482");
+  EXPECT_EQ(line_of(text, 16), "0\t0,1591549\t");
+  EXPECT_EQ(line_of(text, 17), "1\t0,1481809\t-122,482");
+
+  // At 180 degrees the picture prints no k.
+  w.logic.Fkt_zeichnen();
+  w.logic.alpha_change(180);
+  EXPECT_EQ(line_of(w.logic.numbers_text(), 1), "1\t180\t-1\t\t0,0000");
+}
+
+TEST(PictureWords, SayWhatThePictureOnScreenShows) {
+  Window w;
+  w.logic.Bfktnr_zurClick();
+  w.logic.alpha_change(90);
+  EXPECT_EQ(w.logic.picture_words().name(),
+            "Periodische Funktion F1: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, "
+            "n = -1, k1 = 74.3 %, F1 eff = 0.3536");
+
+  const std::vector<std::pair<std::function<void(WindowLogic&)>, std::string>> views = {
+      {[](WindowLogic& l) { l.Bger_ungerClick(); }, "Gerader und ungerader Anteil von F1"},
+      {[](WindowLogic& l) { l.BspekClick(); },
+       "Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile"},
+      {[](WindowLogic& l) { l.Bre_phiClick(); },
+       "Linien-Spektrum von F1, reelle Form: Betrag und Phase"},
+      {[](WindowLogic& l) { l.Bko_reClick(); },
+       "Linien-Spektrum von F1, komplexe Form: Real- und Imaginärteil"},
+      {[](WindowLogic& l) { l.Bko_phiClick(); },
+       "Linien-Spektrum von F1, komplexe Form: Betrag und Phase"},
+      // Shown now, although the scroll bar would bring back the spectrum.
+      {[](WindowLogic& l) {
+         l.Bsummind_pluClick();
+         l.ReinzelClick(0);
+       },
+       "Periodische Funktion F1 mit allen Einzelschwingungen"},
+  };
+  for (const auto& [click, view] : views) {
+    click(w.logic);
+    EXPECT_EQ(w.logic.picture_words().view, view);
+  }
+  EXPECT_EQ(w.logic.picture_words().state,
+            "Zündwinkel 90 Grad, n = 0, k1 = 74.3 %, F1 eff = 0.3536");
+  w.logic.alpha_change(180);
+  EXPECT_EQ(w.logic.picture_words().state,
+            "Zündwinkel 180 Grad, n = 0, k ENTFÄLLT, F1 eff = 0.0000");
 }
 
 }  // namespace

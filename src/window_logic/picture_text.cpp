@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_logic/picture_text.h"
+
+#include <algorithm>
+
+#include "model/number_text.h"
+#include "views/function_view.h"
+#include "views/spectrum_view.h"
+
+namespace kalderino {
+
+namespace {
+
+// Runs of blanks, which align the texts in the picture, read as one.
+std::string collapsed(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += ch;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The number that a printed text gives after its " = ", with the user's decimal separator;
+// nothing for a text without one.
+std::string number_in(std::string_view printed, std::string_view decimal_separator) {
+  const std::size_t equals = printed.find(" = ");
+  if (equals == std::string_view::npos) return {};
+  std::string_view rest = printed.substr(equals + 3);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  rest = rest.substr(0, rest.find(' '));
+  std::string number;
+  for (const char ch : rest) {
+    if (ch == '.')
+      number += decimal_separator;
+    else
+      number += ch;
+  }
+  return number;
+}
+
+int form_index(const ProgramState& s) { return (s.form_reell ? 0 : 2) + (s.form_cos ? 0 : 1); }
+
+}  // namespace
+
+PictureWords picture_words(const ProgramState& s, const FourierModel& m, int view) {
+  const std::string f = "F" + int_text(s.fktnr);
+  std::string what;
+  if (view == 2) {
+    what = "Gerader und ungerader Anteil von " + f;
+  } else if (view == 3) {
+    what = "Linien-Spektrum von " + f + ", " + kFormWords[form_index(s)];
+  } else {
+    what = "Periodische Funktion " + f;
+    if (s.einzel && s.summind >= 0) what += " mit allen Einzelschwingungen";
+  }
+  return {what, m.titel,
+          "Zündwinkel " + int_text(s.position) + " Grad, n = " + int_text(s.summind) + ", " +
+              collapsed(distortion_caption(s, m)) + ", " + m.eff_text};
+}
+
+std::string numbers_text(const ProgramState& s, const FourierModel& m, int view,
+                         std::string_view decimal_separator) {
+  if (view != 3) {
+    return "Funktion\tZündwinkel in °\tn\tk in %\tF eff\n" + int_text(s.fktnr) + "\t" +
+           int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
+           number_in(distortion_caption(s, m), decimal_separator) + "\t" +
+           number_in(m.eff_text, decimal_separator) + "\n";
+  }
+  const CoefficientTable t = coefficient_table(m, s.form_cos, s.form_reell, decimal_separator);
+  std::string text = "n\t" + t.left_quantity + "\t" + t.right_quantity + "\n";
+  for (const CoefficientRow& row : t.rows)
+    text += int_text(row.n) + "\t" + number_in(row.left, decimal_separator) + "\t" +
+            number_in(row.right, decimal_separator) + "\n";
+  return text;
+}
+
+}  // namespace kalderino
