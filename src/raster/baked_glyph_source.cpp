@@ -6,11 +6,12 @@
 
 namespace kalderino::raster {
 
-BakedGlyphSource::BakedGlyphSource(std::span<const BakedFace> faces) : faces_(faces) {}
+BakedGlyphSource::BakedGlyphSource(std::span<const BakedFace> faces, double ratio)
+    : faces_(faces), ratio_(ratio) {}
 
 const BakedFace* BakedGlyphSource::face(int font_height) const {
-  const auto f = std::find_if(faces_.begin(), faces_.end(), [font_height](const BakedFace& b) {
-    return b.font_height == font_height;
+  const auto f = std::find_if(faces_.begin(), faces_.end(), [&](const BakedFace& b) {
+    return b.font_height == font_height && b.ratio == ratio_;
   });
   return f == faces_.end() ? nullptr : &*f;
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,33 +56,37 @@ const std::set<Text>& all_texts() {
   return texts;
 }
 
-QImage paper() {
-  QImage image(800, 40, QImage::Format_RGB32);
+QImage paper(double ratio = 1.0) {
+  QImage image(static_cast<int>(std::ceil(800 * ratio)), static_cast<int>(std::ceil(40 * ratio)),
+               QImage::Format_RGB32);
   image.fill(Qt::white);
+  image.setDevicePixelRatio(ratio);
   return image;
 }
 
-QImage drawn_by(raster::GlyphSource& glyphs, const Text& t) {
-  QImage image = paper();
+QImage drawn_by(raster::GlyphSource& glyphs, const Text& t, double ratio = 1.0) {
+  QImage image = paper(ratio);
   raster::RasterCanvas canvas({image.bits(), image.bytesPerLine(), image.width(), image.height()},
-                              glyphs);
+                              glyphs, ratio);
   canvas.Font.Height = t.first;
   canvas.TextOut(4, 6, t.second);
   return image;
 }
 
-TEST(GlyphTables, HoldEveryLetterOfEveryPicture) {
-  raster::BakedGlyphSource baked(raster::baked_faces());
+TEST(GlyphTables, HoldEveryLetterOfEveryPictureAtEveryRatio) {
   ASSERT_GT(all_texts().size(), 1000u);
-  std::set<std::pair<int, char32_t>> missing;
-  for (const auto& [height, text] : all_texts()) {
-    ASSERT_GT(baked.ascent(height), 0) << "no face for Font.Height " << height;
-    for (const char32_t c : raster::decode_utf8(text))
-      if (baked.glyph(height, c) == nullptr) missing.emplace(height, c);
+  for (const double ratio : raster::kBakedRatios) {
+    raster::BakedGlyphSource baked(raster::baked_faces(), ratio);
+    std::set<std::pair<int, char32_t>> missing;
+    for (const auto& [height, text] : all_texts()) {
+      ASSERT_GT(baked.ascent(height), 0) << "no face for Font.Height " << height << " at " << ratio;
+      for (const char32_t c : raster::decode_utf8(text))
+        if (baked.glyph(height, c) == nullptr) missing.emplace(height, c);
+    }
+    for (const auto& [height, c] : missing)
+      ADD_FAILURE() << "Font.Height " << height << " at " << ratio << " lacks U+" << std::hex
+                    << static_cast<unsigned>(c);
   }
-  for (const auto& [height, c] : missing)
-    ADD_FAILURE() << "Font.Height " << height << " lacks U+" << std::hex
-                  << static_cast<unsigned>(c);
 }
 
 // The window draws through the Qt glyph source, which must give what Qt's own text drawing
@@ -105,6 +110,25 @@ TEST(GlyphTables, DrawEveryTextAsQtDrawsIt) {
     EXPECT_TRUE(same_baked) << "baked tables, Font.Height " << t.first << ": \"" << t.second
                             << "\"";
     if (!same_as_painter || !same_baked) {
+      ASSERT_LT(++differing, 20) << "giving up";
+    }
+  }
+}
+
+// At the other ratios the window's letters come from the font engine at the screen's resolution,
+// which the tables must give again: the page draws at those ratios on high-density screens.
+TEST(GlyphTables, DrawEveryTextAsTheFontEngineDoesAtEveryRatio) {
+  for (const double ratio : raster::kBakedRatios) {
+    if (ratio == 1.0) continue;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDevicePixelRatio(ratio);
+    QtGlyphSource qt(device);
+    raster::BakedGlyphSource baked(raster::baked_faces(), ratio);
+    int differing = 0;
+    for (const Text& t : all_texts()) {
+      if (drawn_by(baked, t, ratio) == drawn_by(qt, t, ratio)) continue;
+      ADD_FAILURE() << "ratio " << ratio << ", Font.Height " << t.first << ": \"" << t.second
+                    << "\"";
       ASSERT_LT(++differing, 20) << "giving up";
     }
   }
