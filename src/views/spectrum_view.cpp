@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "model/number_text.h"
 
@@ -356,12 +357,15 @@ CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool fo
     const std::string index = index_text(n, form_reell) + " ] = ";
     const Real left = value_at(f.upper, m.*f.upper.values, n);
     const Real right = value_at(f.lower, m.*f.lower.values, n);
-    std::string right_text = f.lower.kind == Kind::Phase
-                                 ? phase_column_text(right, form_reell, decimal_separator)
-                                 : value_text(right);
-    t.rows.push_back(
-        {n, f.left_name + index + value_text(left),
-         f.dc_note && n == 0 ? "<--- GLEICHANTEIL" : f.right_name + index + right_text});
+    CoefficientRow row{n, f.left_name + index, "<--- GLEICHANTEIL"};
+    row.left += value_text(left);
+    if (!f.dc_note || n != 0) {
+      row.right = f.right_name + index;
+      row.right += f.lower.kind == Kind::Phase
+                       ? phase_column_text(right, form_reell, decimal_separator)
+                       : value_text(right);
+    }
+    t.rows.push_back(std::move(row));
   }
   return t;
 }
