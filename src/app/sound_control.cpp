@@ -19,9 +19,6 @@ namespace kalderino {
 
 namespace {
 
-// Between the information line (x 2..331) and the scroll bar (x 360..720), level with the bar.
-constexpr QRect kGeometry(333, 684, 24, 24);
-
 // 100 ms of 16-bit mono: a change is heard within about that, and a busy machine still keeps
 // the device fed.
 constexpr qsizetype kBufferBytes = qsizetype{kSampleRate} / 10 * 2;
@@ -52,8 +49,6 @@ qint64 ToneSource::readData(char* data, qint64 max_size) {
 }
 
 SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
-  setObjectName(QStringLiteral("Bton"));
-  setGeometry(kGeometry);
   setCheckable(true);
   connect(this, &QToolButton::clicked, this, &SoundControl::toggle);
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), form);

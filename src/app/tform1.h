@@ -16,7 +16,6 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
-class QScrollBar;
 
 namespace kalderino {
 
@@ -56,8 +55,6 @@ class TForm1 : public QWidget {
   void Form_create();
   void Form_active();
 
-  // The button runs the handler of the logic, then the window shows its texts and picture.
-  void on_click(QPushButton* button, void (WindowLogic::*handler)());
   void show_logic();
   void BhardcopyClick();
 
@@ -69,8 +66,6 @@ class TForm1 : public QWidget {
   QPushButton* Bfkt_ = nullptr;
   QLabel* L_Fkt_text_ = nullptr;
   QLabel* L_Info_ = nullptr;
-  QScrollBar* SB_alpha_ = nullptr;
-  QButtonGroup* Reinzel_ = nullptr;
   QButtonGroup* Rbunt_ = nullptr;
   SoundControl* sound_ = nullptr;
 };

@@ -20,8 +20,8 @@
 #include "sound/tone_stream.h"
 #include "views/caption_strip.h"
 #include "views/window_size.h"
+#include "window_logic/controls.h"
 #include "window_logic/link.h"
-#include "window_logic/tooltips.h"
 #include "window_logic/window_logic.h"
 
 namespace kalderino {
@@ -67,21 +67,6 @@ void finish() {
   page->fragment = fragment_text(page->logic.setting());
 }
 
-using Handler = void (WindowLogic::*)();
-constexpr std::array<std::pair<std::string_view, Handler>, 11> kButtons{{
-    {"Bfktnr_zur", &WindowLogic::Bfktnr_zurClick},
-    {"Bfktnr_vor", &WindowLogic::Bfktnr_vorClick},
-    {"Bfkt", &WindowLogic::Fkt_zeichnen},
-    {"Bsummind_min", &WindowLogic::Bsummind_minClick},
-    {"Bsummind_plu", &WindowLogic::Bsummind_pluClick},
-    {"Bger_unger", &WindowLogic::Bger_ungerClick},
-    {"Bspek", &WindowLogic::BspekClick},
-    {"Bre_cos", &WindowLogic::Bre_cosClick},
-    {"Bre_phi", &WindowLogic::Bre_phiClick},
-    {"Bko_re", &WindowLogic::Bko_reClick},
-    {"Bko_phi", &WindowLogic::Bko_phiClick},
-}};
-
 }  // namespace
 }  // namespace kalderino
 
@@ -100,19 +85,14 @@ EMSCRIPTEN_KEEPALIVE void kal_start(const char* decimal_separator) {
 // A control used: a button by its name, a radio group ("Reinzel", "Rbunt") with its item, the
 // scroll bar ("SB_alpha") with its position. Returns 0 for a name it does not know.
 EMSCRIPTEN_KEEPALIVE int kal_use(const char* control, int value) {
-  const std::string_view name(control);
+  const kalderino::Control* c = kalderino::find_control(control);
   kalderino::WindowLogic& logic = page->logic;
-  if (name == "Reinzel") {
-    logic.ReinzelClick(value);
-  } else if (name == "Rbunt") {
-    logic.RbuntClick(value);
-  } else if (name == "SB_alpha") {
-    logic.alpha_change(value);
+  if (c != nullptr && c->click != nullptr) {
+    (logic.*(c->click))();
+  } else if (c != nullptr && c->change != nullptr) {
+    (logic.*(c->change))(value);
   } else {
-    const auto* button = std::find_if(kalderino::kButtons.begin(), kalderino::kButtons.end(),
-                                      [name](const auto& b) { return b.first == name; });
-    if (button == kalderino::kButtons.end()) return 0;
-    (logic.*(button->second))();
+    return 0;
   }
   kalderino::finish();
   return 1;
@@ -151,12 +131,10 @@ EMSCRIPTEN_KEEPALIVE int kal_value(int which) {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->rgba.data(); }
 
 EMSCRIPTEN_KEEPALIVE int kal_tooltip_count() {
-  return static_cast<int>(kalderino::kTooltips.size());
+  return static_cast<int>(kalderino::kControls.size());
 }
-EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_control(int i) {
-  return kalderino::kTooltips[i].control;
-}
-EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_text(int i) { return kalderino::kTooltips[i].text; }
+EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_control(int i) { return kalderino::kControls[i].id; }
+EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_text(int i) { return kalderino::kControls[i].tooltip; }
 
 // The tone of what the page shows now, as the window plays it: the length of its loop (at
 // kal_tone_rate samples a second), 0 when it is silent, -1 when it is the tone made last and

@@ -34,8 +34,9 @@ function kalderinoStart() {
 
   var tips = Module._kal_tooltip_count();
   for (var i = 0; i < tips; ++i) {
-    var target = byId(UTF8ToString(Module._kal_tooltip_control(i)));
     var tip = UTF8ToString(Module._kal_tooltip_text(i));
+    if (!tip) continue;
+    var target = byId(UTF8ToString(Module._kal_tooltip_control(i)));
     target.title = tip;
     if (target.parentElement.tagName === 'LABEL') target.parentElement.title = tip;
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -14,11 +15,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "views/caption_strip.h"
 #include "render/painter_canvas.h"
+#include "views/caption_strip.h"
+#include "window_logic/controls.h"
 
 namespace kalderino {
 namespace {
@@ -241,101 +245,60 @@ TEST(Form, TheScreenShowsTheNewCaption) {
   EXPECT_EQ(shown, expected);
 }
 
-// The control table of the design: parent, place, caption and font of every control.
-TEST(Form, ControlsStandWhereTheDesignPutsThem) {
-  enum Font { N, A, W, Any };
-  struct Control {
-    const char* name;
-    const char* parent;
-    int x, y, w, h;  // w = 0: sized by its caption
-    const char* text;
-    Font font;
-  };
-  const Control controls[] = {
-      {"Pschalter", "Form1", 751, 0, 264, 714, nullptr, W},
-      {"Panel2", "Pschalter", 12, 8, 240, 50, nullptr, Any},
-      {"Bfktnr_zur", "Panel2", 5, 13, 65, 25, "<--", N},
-      {"Bfktnr_vor", "Panel2", 171, 13, 65, 25, "-->", N},
-      {"Panel12", "Pschalter", 12, 75, 240, 5, nullptr, Any},
-      {"Bfkt", "Pschalter", 12, 95, 240, 25, nullptr, N},
-      {"Panel5", "Pschalter", 12, 140, 240, 70, nullptr, Any},
-      {"Label5", "Panel5", 80, 18, 0, 0, "auch alle Einzelschwingungen", N},
-      {"Label6", "Panel5", 80, 37, 0, 0, "im Bild darstellen", N},
-      {"Panel3", "Pschalter", 12, 225, 240, 43, nullptr, Any},
-      {"Label1", "Panel3", 84, 4, 0, 0, "Obergrenze der", N},
-      {"Label2", "Panel3", 90, 20, 0, 0, "Partialsumme", N},
-      {"Bsummind_min", "Panel3", 5, 9, 65, 25, "n : = n - 1", N},
-      {"Bsummind_plu", "Panel3", 171, 9, 65, 25, "n : = n + 1", N},
-      {"Panel11", "Pschalter", 12, 285, 240, 5, nullptr, Any},
-      {"Bger_unger", "Pschalter", 12, 305, 240, 25, "Darstellung  gerader und ungerader Anteil", W},
-      {"Panel6", "Pschalter", 12, 348, 240, 5, nullptr, Any},
-      {"Bspek", "Pschalter", 12, 370, 240, 25, "Darstellung des Linien-Spektrums  ", N},
-      {"Panel7", "Pschalter", 12, 405, 241, 43, nullptr, Any},
-      {"Label4", "Panel7", 90, 4, 0, 0, "Reelle Form", N},
-      {"Label11", "Panel7", 80, 20, 0, 0, "der Fourier-Reihe", N},
-      {"Bre_cos", "Panel7", 5, 9, 65, 25, "cos / sin", N},
-      {"Bre_phi", "Panel7", 171, 9, 65, 25, "| A | , phi", N},
-      {"Panel8", "Pschalter", 12, 455, 240, 43, nullptr, Any},
-      {"Label10", "Panel8", 82, 4, 0, 0, "Komplexe Form", N},
-      {"Label12", "Panel8", 76, 20, 0, 0, "der Fourier-Reihe", N},
-      {"Bko_re", "Panel8", 5, 9, 65, 25, "Re + j Im", N},
-      {"Bko_phi", "Panel8", 171, 9, 65, 25, "| c | , PHI", N},
-      {"Panel9", "Pschalter", 12, 510, 240, 5, nullptr, Any},
-      {"Panel13", "Pschalter", 50, 520, 150, 20, nullptr, Any},
-      {"Panel14", "Pschalter", 12, 620, 240, 5, nullptr, Any},
-      {"Bhardcopy", "Pschalter", 12, 640, 240, 25, "Anzeige als   BITMAP-DATEI   abspeichern", N},
-      {"Bende", "Pschalter", 12, 675, 240, 25, "Programm   KALDERINO   beenden", N},
-      {"P_fkt_text", "Form1", 0, 0, 752, 34, nullptr, Any},
-      {"L_Fkt_text", "P_fkt_text", 20, 10, 0, 0, nullptr, A},
-      {"P_Info_unten", "Form1", 2, 682, 329, 30, nullptr, Any},
-      {"L_Info", "P_Info_unten", 10, 8, 0, 0, nullptr, N},
-      {"SB_alpha", "Form1", 360, 684, 360, 24, nullptr, Any},
-  };
+// Every control stands where the table of controls puts it, with its caption, font, tooltip and
+// spoken name, and the window has no named control that the table leaves out.
+TEST(Form, ControlsAreWhatTheTableSays) {
+  // The faces that stand in for the design's fonts, with their pixel sizes.
+  const std::map<ControlFont, std::pair<QString, int>> faces = {
+      {ControlFont::window, {"Liberation Sans", 11}},
+      {ControlFont::narrow, {"Liberation Sans Narrow", 13}},
+      {ControlFont::arial, {"Liberation Sans", 13}}};
   Window w;
-  for (const Control& c : controls) {
-    SCOPED_TRACE(c.name);
-    auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(c.name));
+  for (const Control& c : kControls) {
+    SCOPED_TRACE(c.id);
+    auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(c.id));
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->parentWidget(), nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-    EXPECT_EQ(widget->pos(), QPoint(c.x, c.y));
-    if (c.w != 0) {
-      EXPECT_EQ(widget->size(), QSize(c.w, c.h));
+    if (c.kind == ControlKind::label) {
+      EXPECT_EQ(widget->pos(), QPoint(c.x, c.y));
+    } else if (c.kind != ControlKind::radio_item) {
+      EXPECT_EQ(widget->geometry(), QRect(c.x, c.y, c.width, c.height));
     }
-    if (c.text != nullptr) {
-      EXPECT_EQ(w.caption(c.name), QString::fromUtf8(c.text));
+    if (*c.caption != '\0') {
+      // A panel shows its caption in a label of its own.
+      const QLabel* inner = widget->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+      const QString shown = c.kind == ControlKind::panel || c.kind == ControlKind::plain_panel
+                                ? (inner != nullptr ? inner->text() : QString())
+                                : w.caption(c.id);
+      EXPECT_EQ(shown, QString::fromUtf8(c.caption));
     }
-    if (c.font == N) {
-      EXPECT_EQ(widget->font().family(), "Liberation Sans Narrow");
+    EXPECT_EQ(widget->font().family(), faces.at(c.font).first);
+    EXPECT_EQ(widget->font().pixelSize(), faces.at(c.font).second);
+    if (c.kind != ControlKind::tone_button) {
+      EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tooltip));
     }
-    if (c.font == A || c.font == W) {
-      EXPECT_EQ(widget->font().family(), "Liberation Sans");
-    }
-    if (c.font == N || c.font == A) {
-      EXPECT_EQ(widget->font().pixelSize(), 13);
-    }
-    if (c.font == W) {
-      EXPECT_EQ(widget->font().pixelSize(), 11);
+    EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(c.spoken_name));
+  }
+  for (const QWidget* widget : w.form.findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    if (!name.isEmpty() && !name.startsWith("qt_")) {
+      EXPECT_NE(find_control(name.toStdString()), nullptr) << name.toStdString();
     }
   }
 
-  // The radio groups without title, with their items and the design's selection.
-  const std::pair<const char*, std::vector<const char*>> groups[] = {
-      {"Reinzel", {"ja", "nein"}},
-      {"Rbunt",
-       {"farbig auf weißem Hintergrund", "farbig auf schwarzem Hintergrund",
-        "schwarz auf weißem Hintergrund"}}};
-  for (const auto& [group, items] : groups)
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::string name = std::string(group) + "_" + std::to_string(i);
-      EXPECT_EQ(w.caption(name.c_str()), QString::fromUtf8(items[i]));
+  // The handlers take a radio group's items by number: the table's order, from 0.
+  for (const char* group : {"Reinzel", "Rbunt"}) {
+    const auto* buttons = w.form.findChild<QButtonGroup*>(QString::fromLatin1(group));
+    ASSERT_NE(buttons, nullptr) << group;
+    int item = 0;
+    for (const Control& c : kControls) {
+      if (c.kind != ControlKind::radio_item || std::string_view(c.parent) != group) continue;
+      ASSERT_NE(buttons->button(item), nullptr) << c.id;
+      EXPECT_EQ(buttons->button(item++)->objectName(), QString::fromLatin1(c.id));
     }
-  auto* reinzel = w.form.findChild<QFrame*>(QStringLiteral("Reinzel"));
-  ASSERT_NE(reinzel, nullptr);
-  EXPECT_EQ(reinzel->geometry(), QRect(8, 7, 65, 50));
-  auto* rbunt = w.form.findChild<QFrame*>(QStringLiteral("Rbunt"));
-  ASSERT_NE(rbunt, nullptr);
-  EXPECT_EQ(rbunt->geometry(), QRect(30, 540, 200, 70));
+    EXPECT_EQ(buttons->buttons().size(), item) << group;
+  }
 
   auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
   EXPECT_EQ(bar->minimum(), 0);

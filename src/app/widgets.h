@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSize>
+#include <optional>
+
+#include "render/painter_canvas.h"
+#include "window_logic/controls.h"
+
+class QKeyEvent;
+class QPaintEvent;
+
+namespace kalderino {
+
+QFont control_font(ControlFont font);
+
+// A white image of `size` pixels of the window at `ratio` device pixels to a pixel, so that
+// lines and texts are drawn at the screen's resolution.
+QImage backing_image_for(QSize size, qreal ratio);
+
+// The firing-angle scroll bar as a control of its own: Tab reaches it and the arrow keys move it
+// by a degree. Qt's scroll bars take no focus by default and leave Left and Right unhandled.
+class FiringAngleBar final : public QScrollBar {
+ public:
+  explicit FiringAngleBar(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The strip above the drawing area. Its caption label holds the text and keeps its place, but
+// paints nothing: the strip paints the caption through the routine the exported pictures use,
+// so both show the same pixels. The strip is deliberately not marked opaque: Qt then repaints
+// it with every update of the window, which every new caption comes with.
+class CaptionStrip final : public QFrame {
+ public:
+  using QFrame::QFrame;
+  QLabel* add_caption();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QLabel* caption_ = nullptr;
+  QImage image_;
+  std::optional<PainterCanvas> canvas_;
+};
+
+// The widget of one row of the control table as a child of `parent`: for a radio item, the
+// frame of its group. The window connects the handlers.
+QWidget* make_control(const Control& control, QWidget* parent);
+
+}  // namespace kalderino
