@@ -51,6 +51,82 @@ struct Page {
 
 std::unique_ptr<Page> page;
 
+// Text from the page arrives here, written by the script with its length in bytes beside it:
+// nothing of it is read as a C string (a NUL in an address would end it early), and nothing
+// longer than this, which is more than any setting's fragment needs, reaches the compiled code.
+std::array<char, 256> input;
+
+// The text of that length in the input, or nothing for a length it cannot hold.
+std::optional<std::string_view> input_text(int length) {
+  if (length < 0 || static_cast<std::size_t>(length) > input.size()) return std::nullopt;
+  return std::string_view(input.data(), static_cast<std::size_t>(length));
+}
+
+// `text` as a JSON string.
+std::string json(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+constexpr std::array<std::string_view, 10> kKindNames{
+    "panel",       "plain_panel", "rule",       "button",        "label",
+    "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
+constexpr std::array<std::string_view, 3> kFontNames{"window", "narrow", "arial"};
+
+// The table of controls as a JSON array of objects with the fields of Control; "handler" says
+// whether the compiled code handles a click ("click") or a new item or position ("change").
+std::string controls_json() {
+  std::string out = "[";
+  for (const Control& c : kControls) {
+    if (out.size() > 1) out += ',';
+    out += "{\"id\":" + json(c.id) + ",\"parent\":" + json(c.parent) +
+           ",\"kind\":" + json(kKindNames[static_cast<std::size_t>(c.kind)]) +
+           ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) +
+           ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height) +
+           ",\"font\":" + json(kFontNames[static_cast<std::size_t>(c.font)]) +
+           ",\"caption\":" + json(c.caption) + ",\"tooltip\":" + json(c.tooltip) +
+           ",\"spokenName\":" + json(c.spoken_name) + ",\"handler\":" +
+           json(c.click != nullptr    ? "click"
+                : c.change != nullptr ? "change"
+                                      : "");
+    if (c.kind == ControlKind::scroll_bar) out += ",\"max\":" + std::to_string(kMaxPosition);
+    out += '}';
+  }
+  return out + ']';
+}
+
+// The texts of the tone control as a JSON object.
+std::string sound_texts_json() {
+  std::string fundamentals;
+  for (const FundamentalChoice& c : kFundamentalChoices) {
+    fundamentals += fundamentals.empty() ? "[" : ",";
+    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + json(c.label) +
+                    ",\"tip\":" + json(c.tip) + "}";
+  }
+  return "{\"noDevice\":" + json(kNoAudioDeviceTip) +
+         ",\"fundamentalHeading\":" + json(kFundamentalHeading) +
+         ",\"sourceHeading\":" + json(kSourceHeading) +
+         ",\"partialSumLabel\":" + json(kPartialSumLabel) +
+         ",\"partialSumTip\":" + json(kPartialSumTip) +
+         ",\"waveformLabel\":" + json(kWaveformLabel) + ",\"waveformTip\":" + json(kWaveformTip) +
+         ",\"fundamentals\":" + fundamentals + "]}";
+}
+
 // After every handler: the caption strip over the view, as the exporter draws it, and the
 // drawing area in the byte order of an HTML canvas.
 void finish() {
@@ -72,20 +148,28 @@ void finish() {
 
 using kalderino::page;
 
+// Every function takes and gives plain numbers and pointers; text from the page comes through
+// the input (kal_input), given by its length in bytes.
 extern "C" {
 
-// Creates the window as the desktop does when it starts and is first shown.
-EMSCRIPTEN_KEEPALIVE void kal_start(const char* decimal_separator) {
-  page = std::make_unique<kalderino::Page>(decimal_separator);
+EMSCRIPTEN_KEEPALIVE char* kal_input() { return kalderino::input.data(); }
+EMSCRIPTEN_KEEPALIVE int kal_input_capacity() { return static_cast<int>(kalderino::input.size()); }
+
+// Creates the window as the desktop does when it starts and is first shown, with the user's
+// decimal separator for the phase column.
+EMSCRIPTEN_KEEPALIVE void kal_start(int separator_length) {
+  page = std::make_unique<kalderino::Page>(
+      std::string(kalderino::input_text(separator_length).value_or(".")));
   page->logic.Form_create();
   page->logic.Form_active();
   kalderino::finish();
 }
 
-// A control used: a button by its name, a radio group ("Reinzel", "Rbunt") with its item, the
-// scroll bar ("SB_alpha") with its position. Returns 0 for a name it does not know.
-EMSCRIPTEN_KEEPALIVE int kal_use(const char* control, int value) {
-  const kalderino::Control* c = kalderino::find_control(control);
+// A control of the table used, named by its id: a button, a radio group with its item or the
+// scroll bar with its position. Returns 0 for a control whose handler the page holds itself.
+EMSCRIPTEN_KEEPALIVE int kal_use(int id_length, int value) {
+  const std::optional<std::string_view> id = kalderino::input_text(id_length);
+  const kalderino::Control* c = id ? kalderino::find_control(*id) : nullptr;
   kalderino::WindowLogic& logic = page->logic;
   if (c != nullptr && c->click != nullptr) {
     (logic.*(c->click))();
@@ -98,43 +182,33 @@ EMSCRIPTEN_KEEPALIVE int kal_use(const char* control, int value) {
   return 1;
 }
 
-// Opens the setting a link names; one that cannot be read opens the start state. Returns
-// whether it could be read.
-EMSCRIPTEN_KEEPALIVE int kal_open(const char* fragment) {
-  const std::optional<kalderino::Setting> setting = kalderino::parse_fragment(fragment);
+// Opens the setting a link names; one that cannot be read, or is too long for the input,
+// opens the start state. Returns whether it could be read.
+EMSCRIPTEN_KEEPALIVE int kal_open(int fragment_length) {
+  const std::optional<std::string_view> fragment = kalderino::input_text(fragment_length);
+  const std::optional<kalderino::Setting> setting =
+      fragment ? kalderino::parse_fragment(*fragment) : std::nullopt;
   page->logic.open(setting.value_or(kalderino::Setting{}));
   kalderino::finish();
   return setting.has_value() ? 1 : 0;
 }
 
-// 0 Bfkt's caption, 1 L_Info, 2 L_Fkt_text, 3 the fragment of the picture on screen.
-EMSCRIPTEN_KEEPALIVE const char* kal_text(int which) {
-  switch (which) {
-    case 0:
-      return page->logic.bfkt_caption().c_str();
-    case 1:
-      return page->logic.info_caption().c_str();
-    case 2:
-      return page->logic.fkt_text().c_str();
-    default:
-      return page->fragment.c_str();
-  }
+EMSCRIPTEN_KEEPALIVE const char* kal_controls() {
+  static const std::string table = kalderino::controls_json();
+  return table.c_str();
 }
 
-// 0 the scroll bar's position, 1 the selected item of Reinzel, 2 that of Rbunt.
-EMSCRIPTEN_KEEPALIVE int kal_value(int which) {
-  const kalderino::ProgramState& s = page->logic.state();
-  return which == 0 ? s.position : which == 1 ? s.reinzel_item : s.rbunt_item;
-}
+EMSCRIPTEN_KEEPALIVE const char* kal_bfkt_caption() { return page->logic.bfkt_caption().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* kal_info_caption() { return page->logic.info_caption().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* kal_fkt_text() { return page->logic.fkt_text().c_str(); }
+// The fragment of the picture on screen.
+EMSCRIPTEN_KEEPALIVE const char* kal_fragment() { return page->fragment.c_str(); }
+EMSCRIPTEN_KEEPALIVE int kal_position() { return page->logic.state().position; }
+EMSCRIPTEN_KEEPALIVE int kal_reinzel_item() { return page->logic.state().reinzel_item; }
+EMSCRIPTEN_KEEPALIVE int kal_rbunt_item() { return page->logic.state().rbunt_item; }
 
 // The drawing area with its caption strip, 751 x 714 pixels of R, G, B, A bytes.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->rgba.data(); }
-
-EMSCRIPTEN_KEEPALIVE int kal_tooltip_count() {
-  return static_cast<int>(kalderino::kControls.size());
-}
-EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_control(int i) { return kalderino::kControls[i].id; }
-EMSCRIPTEN_KEEPALIVE const char* kal_tooltip_text(int i) { return kalderino::kControls[i].tooltip; }
 
 // The tone of what the page shows now, as the window plays it: the length of its loop (at
 // kal_tone_rate samples a second), 0 when it is silent, -1 when it is the tone made last and
@@ -157,25 +231,10 @@ EMSCRIPTEN_KEEPALIVE int kal_tone_crossfade() {
   return static_cast<int>(kalderino::ToneStream::kCrossfade);
 }
 
-EMSCRIPTEN_KEEPALIVE int kal_fundamental_count() {
-  return static_cast<int>(kalderino::kFundamentalChoices.size());
-}
-EMSCRIPTEN_KEEPALIVE int kal_fundamental(int i) { return kalderino::kFundamentalChoices[i].f1; }
-EMSCRIPTEN_KEEPALIVE const char* kal_fundamental_label(int i) {
-  return kalderino::kFundamentalChoices[i].label;
-}
-EMSCRIPTEN_KEEPALIVE const char* kal_fundamental_tip(int i) {
-  return kalderino::kFundamentalChoices[i].tip;
-}
-
-// 0 the tooltip without audio output, 1 and 2 the headings of the context menu, 3 and 4 the
-// partial sum's label and tooltip there, 5 and 6 those of the waveform.
-EMSCRIPTEN_KEEPALIVE const char* kal_sound_text(int which) {
-  constexpr std::array<const char*, 7> kTexts{
-      kalderino::kNoAudioDeviceTip, kalderino::kFundamentalHeading, kalderino::kSourceHeading,
-      kalderino::kPartialSumLabel,  kalderino::kPartialSumTip,      kalderino::kWaveformLabel,
-      kalderino::kWaveformTip};
-  return kTexts[which];
+// The texts of the tone button's menu and tooltip without audio output, with the fundamentals.
+EMSCRIPTEN_KEEPALIVE const char* kal_sound_texts() {
+  static const std::string texts = kalderino::sound_texts_json();
+  return texts.c_str();
 }
 
 // The tone button's tooltip: what it plays, with the page's shortcut.

@@ -49,6 +49,52 @@ async function text(page, id) {
   return page.$eval(`#${id}`, (e) => e.textContent);
 }
 
+// Every control of the window's table of controls, which the page takes from the compiled code,
+// stands in the page where the table puts it (places relative to the parent's outer corner),
+// with the table's size, caption, tooltip and spoken name; the page's client area holds no
+// control that the table leaves out.
+async function checkAgainstTable(page) {
+  const { table, shown, strays } = await page.evaluate(() => {
+    const table = JSON.parse(UTF8ToString(Module._kal_controls()));
+    const shown = {};
+    for (const c of table) {
+      const e = document.getElementById(c.id);
+      if (!e) continue;
+      const r = e.getBoundingClientRect();
+      const holder = c.kind === 'radio_item' ? e.parentElement : e;
+      const caption = c.kind.endsWith('panel') ? e.querySelector(':scope > span') : holder;
+      shown[c.id] = {
+        box: [r.left, r.top, r.width, r.height],
+        caption: caption ? caption.textContent : '',
+        tooltip: [e.title, holder.title],
+        spokenName: e.getAttribute('aria-label') || '',
+      };
+    }
+    const ids = new Set(table.map((c) => c.id));
+    const strays = [...document.querySelectorAll('#Form1 [id]')].map((e) => e.id).filter((id) => id !== 'Bild' && !ids.has(id));
+    return { table, shown, strays };
+  });
+  check('controls in the table', table.length > 40, true);
+  check('page controls that the table leaves out', strays.join(' '), '');
+  const origin = {};
+  for (const c of table) {
+    const e = shown[c.id];
+    if (!e) {
+      failures.push(`${c.id}: not in the page`);
+      continue;
+    }
+    const [px, py] = c.parent === 'Form1' ? [0, 0] : origin[c.parent];
+    origin[c.id] = [px + c.x, py + c.y];
+    if (c.kind !== 'radio_item') {
+      check(`${c.id}: left, top`, e.box.slice(0, 2).join(','), origin[c.id].join(','));
+      if (c.width) check(`${c.id}: width, height`, e.box.slice(2).join(','), `${c.width},${c.height}`);
+    }
+    if (c.caption) check(`${c.id}: caption`, e.caption, c.caption);
+    if (c.kind !== 'tone_button') check(`${c.id}: tooltip`, e.tooltip.join('|'), `${c.tooltip}|${c.tooltip}`);
+    check(`${c.id}: spoken name`, e.spokenName, c.spokenName);
+  }
+}
+
 async function main() {
   const [checker, exporter] = process.argv.slice(2, 4);
   const file = b.pagePath(process.argv.slice(4));
@@ -61,6 +107,8 @@ async function main() {
     const page = await b.openPage(browser, file);
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+
+    await checkAgainstTable(page);
 
     // The start picture goes to the tie check with the others (its sample on 180 degrees may
     // fall either way); the bad links below must give it back pixel for pixel.

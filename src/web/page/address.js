@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The address's fragment names the setting on screen, so that a link shows that picture.
+
+// The fragment as typed; a broken percent escape stays as it is and is then not read.
+function decoded(fragment) {
+  try {
+    return decodeURIComponent(fragment);
+  } catch (e) {
+    return fragment;
+  }
+}
+
+// The page writes the address at most ten times a second: writing it costs a browser more than
+// drawing a step, and of a drag through the scroll bar only its end matters. An address that
+// someone else changed meanwhile (a link typed in) is left alone: its hashchange is on its way.
+class Address {
+  // `shown` gives the fragment of the picture on screen.
+  constructor(shown) {
+    this.shown = shown;
+    this.known = location.hash.slice(1);  // as the page last wrote or followed it
+    this.writtenAt = -Infinity;
+    this.timer = 0;
+  }
+
+  // The setting the address names now, decoded.
+  read() {
+    this.known = location.hash.slice(1);
+    return decoded(this.known);
+  }
+
+  // Brings the address to the picture on screen, now or once the last writing is 100 ms ago.
+  follow() {
+    if (this.timer) return;
+    const wait = this.writtenAt + 100 - performance.now();
+    if (wait <= 0) this.write();
+    else this.timer = setTimeout(() => this.write(), wait);
+  }
+
+  write() {
+    this.timer = 0;
+    if (location.hash.slice(1) !== this.known) return;
+    this.known = this.shown();
+    if (location.hash.slice(1) !== this.known) history.replaceState(null, '', '#' + this.known);
+    this.writtenAt = performance.now();
+  }
+}
+
+return { Address };

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calls of the compiled code, by name. Text goes in through the compiled code's own input
+// buffer with its length beside it: nothing longer than the buffer can reach the compiled code,
+// and a NUL is a character like any other instead of the end of the text.
+
+const encoder = new TextEncoder();
+
+// Writes `text` as UTF-8 into the input buffer; its length in bytes, or -1 if it does not fit.
+function put(text) {
+  const at = Module._kal_input();
+  const { read, written } = encoder.encodeInto(text, HEAPU8.subarray(at, at + Module._kal_input_capacity()));
+  return read === text.length ? written : -1;
+}
+
+const text = (pointer) => UTF8ToString(pointer);
+const json = (pointer) => JSON.parse(UTF8ToString(pointer));
+
+return {
+  // Creates the window as the desktop does when it starts and is first shown.
+  start: (decimalSeparator) => Module._kal_start(put(decimalSeparator)),
+  // A control of the table used, with the item or position for a radio group or the scroll
+  // bar; false for a control the compiled code does not handle.
+  use: (id, value = 0) => Module._kal_use(put(id), value) === 1,
+  // Opens the setting a link names, the start state for one that cannot be read or is too long
+  // for any setting; whether it could be read.
+  open: (fragment) => Module._kal_open(put(fragment)) === 1,
+
+  controls: () => json(Module._kal_controls()),
+  bfktCaption: () => text(Module._kal_bfkt_caption()),
+  infoCaption: () => text(Module._kal_info_caption()),
+  fktText: () => text(Module._kal_fkt_text()),
+  fragment: () => text(Module._kal_fragment()),
+  position: () => Module._kal_position(),
+  reinzelItem: () => Module._kal_reinzel_item(),
+  rbuntItem: () => Module._kal_rbunt_item(),
+  // The drawing area with its caption strip as R, G, B, A bytes, a view of the compiled code's
+  // memory that the next call may overwrite.
+  pixels: (width, height) => new Uint8ClampedArray(HEAPU8.buffer, Module._kal_pixels(), width * height * 4),
+
+  soundTexts: () => json(Module._kal_sound_texts()),
+  soundTip: (playing, waveform, f1) => text(Module._kal_sound_tip(playing ? 1 : 0, waveform, f1)),
+  toneRate: () => Module._kal_tone_rate(),
+  toneCrossfade: () => Module._kal_tone_crossfade(),
+  // The loop of the tone on screen, null when it is silent, undefined when it is the loop made
+  // last and `again` is false.
+  tone(waveform, f1, again) {
+    const length = Module._kal_tone(waveform, f1, again ? 1 : 0);
+    if (length < 0) return undefined;
+    if (length === 0) return null;
+    const first = Module._kal_tone_samples() >> 2;
+    return HEAPF32.subarray(first, first + length);
+  },
+};

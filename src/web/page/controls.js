@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's controls on the page, made from the compiled code's table of controls: each at
+// the table's place in its parent, with its caption, font, tooltip and spoken name. The style
+// sheet of shell.html gives each kind its look.
+
+const FONTS = { window: 'w', narrow: 'n', arial: 'a' };
+
+// The element of one row of the table; `item` numbers a radio group's items.
+function element(control, item) {
+  const make = (tag, ...classes) => {
+    const e = document.createElement(tag);
+    e.className = ['at', FONTS[control.font], ...classes].filter(Boolean).join(' ');
+    return e;
+  };
+  switch (control.kind) {
+    case 'panel':
+    case 'plain_panel': {
+      const panel = make('div', control.kind === 'panel' ? 'panel' : '');
+      if (control.caption) {
+        panel.classList.add('centred');
+        const caption = document.createElement('span');
+        caption.textContent = control.caption;
+        panel.append(caption);
+      }
+      return panel;
+    }
+    case 'rule':
+      return make('div', 'rule');
+    case 'button':
+    case 'tone_button': {
+      const button = make('button');
+      button.type = 'button';
+      button.textContent = control.caption;
+      return button;
+    }
+    case 'label': {
+      const label = make('span', 'pre');
+      label.textContent = control.caption;
+      return label;
+    }
+    case 'radio_group':
+      return make('div', 'group');
+    case 'radio_item': {
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = control.parent;
+      input.value = String(item);
+      const label = document.createElement('label');
+      label.append(input, control.caption);
+      return label;
+    }
+    case 'scroll_bar': {
+      const bar = make('input');
+      Object.assign(bar, { type: 'range', min: '0', max: String(control.max), step: '1', value: '0' });
+      return bar;
+    }
+    default:  // the caption strip, drawn into the picture
+      return make('div');
+  }
+}
+
+// Makes every control of `table` inside `form`. A radio item's id and tooltip go to its button,
+// and its label shows the tooltip too.
+function build(form, table) {
+  const made = [];
+  const items = new Map();  // a radio group's items so far
+  for (const control of table) {
+    const item = items.get(control.parent) || 0;
+    if (control.kind === 'radio_item') items.set(control.parent, item + 1);
+    const e = element(control, item);
+    const target = control.kind === 'radio_item' ? e.querySelector('input') : e;
+    target.id = control.id;
+    if (control.tooltip) e.title = target.title = control.tooltip;
+    if (control.spokenName) target.setAttribute('aria-label', control.spokenName);
+    (control.parent === form.id ? form : document.getElementById(control.parent)).append(e);
+    made.push([control, e]);
+  }
+  // An element's place counts from inside its parent's frame, the table's from its outer edge.
+  // All frames are read before any place is written, so the browser lays the page out once.
+  const frames = made.map(([, e]) => [e.parentElement.clientLeft, e.parentElement.clientTop]);
+  made.forEach(([control, e], i) => {
+    if (control.kind === 'radio_item') return;
+    e.style.left = `${control.x - frames[i][0]}px`;
+    e.style.top = `${control.y - frames[i][1]}px`;
+    if (control.width) {
+      e.style.width = `${control.width}px`;
+      e.style.height = `${control.height}px`;
+    }
+  });
+}
+
+// The firing-angle scroll bar, like the window's: every change of position is handed to
+// `moved` at once, while dragging too; the wheel and the page keys move it by one degree.
+class FiringAngle {
+  constructor(bar, moved) {
+    this.bar = bar;
+    this.moved = moved;
+    this.position = Number(bar.value);
+    bar.addEventListener('input', () => this.moveTo(Number(bar.value)));
+    bar.addEventListener('wheel', (e) => {
+      e.preventDefault();
+      if (e.deltaY !== 0 || e.deltaX !== 0) this.moveTo(this.position + ((e.deltaY || e.deltaX) > 0 ? 1 : -1));
+    }, { passive: false });
+    bar.addEventListener('keydown', (e) => {
+      if (e.key === 'PageUp' || e.key === 'PageDown') {
+        e.preventDefault();
+        this.moveTo(this.position + (e.key === 'PageDown' ? 1 : -1));
+      }
+    });
+  }
+
+  moveTo(p) {
+    p = Math.max(0, Math.min(Number(this.bar.max), p));
+    this.bar.value = String(p);
+    if (p === this.position) return;
+    this.position = p;
+    this.moved(p);
+  }
+
+  // The position the compiled code holds, without a call back.
+  show(p) {
+    this.position = p;
+    this.bar.value = String(p);
+  }
+}
+
+// Every control whose handler the compiled code holds calls it through `use(id, value)`.
+// Returns the firing angle.
+function connect(table, use) {
+  let angle = null;
+  for (const control of table) {
+    const e = document.getElementById(control.id);
+    if (control.handler === 'click') {
+      e.addEventListener('click', () => use(control.id));
+    } else if (control.handler === 'change' && control.kind === 'scroll_bar') {
+      angle = new FiringAngle(e, (p) => use(control.id, p));
+    } else if (control.handler === 'change') {
+      for (const radio of document.querySelectorAll(`input[name=${control.id}]`)) {
+        radio.addEventListener('change', () => {
+          if (radio.checked) use(control.id, Number(radio.value));
+        });
+      }
+    }
+  }
+  return angle;
+}
+
+return { build, connect };

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's side of the window: builds the controls from the compiled code's table, turns
+// clicks, keys and the wheel into its calls, copies its texts into the labels, shows its pixels
+// on the canvas and keeps the setting in the address's fragment. The build joins the files of
+// this folder into the page in a fixed order, each inside a function of its own: what a file
+// returns is known to the files after it by the file's name (bridge, address, downloads, tone,
+// controls). This one runs before the compiled code and starts once that is ready.
+
+// The size of the drawing area with its caption strip, as the exporter's picture.
+const PICTURE_WIDTH = 751;
+const PICTURE_HEIGHT = 714;
+
+// The user's decimal separator for the phase column, as the desktop takes the system's.
+function decimalSeparator() {
+  try {
+    const languages = navigator.languages && navigator.languages.length ? navigator.languages : navigator.language;
+    const decimal = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === 'decimal');
+    if (decimal) return decimal.value;
+  } catch (e) {
+    // An unknown language tag keeps the point.
+  }
+  return '.';
+}
+
+function start() {
+  const byId = (id) => document.getElementById(id);
+  bridge.start(decimalSeparator());
+  const table = bridge.controls();
+  controls.build(byId('Form1'), table);
+  const canvas = byId('Bild');
+  const context = canvas.getContext('2d');
+  const place = new address.Address(() => document.body.dataset.fragment);
+  const followTone = tone.toneButton(bridge, byId('Bton'), byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
+  let frames = 0;
+  let angle = null;
+
+  function show() {
+    context.putImageData(new ImageData(bridge.pixels(PICTURE_WIDTH, PICTURE_HEIGHT), PICTURE_WIDTH, PICTURE_HEIGHT), 0, 0);
+    byId('Bfkt').textContent = bridge.bfktCaption();
+    byId('L_Info').textContent = bridge.infoCaption();
+    byId('L_Fkt_text').textContent = bridge.fktText();
+    document.body.dataset.fragment = bridge.fragment();
+    place.follow();
+    angle.show(bridge.position());
+    byId(`Reinzel_${bridge.reinzelItem()}`).checked = true;
+    byId(`Rbunt_${bridge.rbuntItem()}`).checked = true;
+    followTone();
+    document.body.dataset.frame = String(++frames);
+    if (frames === 1) {
+      window.kalderinoFirstDrawMs = performance.now();
+      document.body.dataset.ready = '1';
+    }
+  }
+  angle = controls.connect(table, (id, value) => {
+    bridge.use(id, value);
+    show();
+  });
+
+  downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas, PICTURE_WIDTH, PICTURE_HEIGHT);
+  // A page may close only a window that a script opened; otherwise the browser keeps it open.
+  byId('Bende').addEventListener('click', () => window.close());
+
+  // A link names a setting; one that cannot be read opens the start state.
+  function followLink() {
+    bridge.open(place.read());
+    show();
+  }
+  window.addEventListener('hashchange', followLink);
+  followLink();
+}
+
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.error(text);
+Module.onRuntimeInitialized = start;
