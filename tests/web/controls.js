@@ -288,23 +288,38 @@ async function main() {
     check('partial link: fragment', shownPartial, partial);
     await sendPixels(opened, partial);
 
-    // Bad fragments open the start state, and the page goes on working.
-    for (const bad of ['f=3', 'alpha=181', 'n=31', 'n=-2', 'harm=2', 'view=table', 'form=polar', 'scheme=3',
-      'colour=1', 'alpha=90x', 'alpha=', '%E0%A4%A', 'n', 'f=1.5']) {
-      const p = await b.openPage(browser, file, 'f=1&alpha=50&n=3&' + bad);
-      check(`bad link #...&${bad}: fragment`, [START, ''].includes(await b.fragmentOf(p)) ? 'start' : await b.fragmentOf(p), 'start');
-      check(`bad link #...&${bad}: L_Info`, await text(p, 'L_Info'), info(2, 0));
+    // Bad links open the start state, and the page goes on working: a value out of range or
+    // unreadable, an unknown or repeated key, a NUL anywhere, and an address longer than any
+    // setting needs (the 1.4 million characters once overran the compiled code's stack).
+    const long = 'f=1&alpha=' + '0'.repeat(1400000) + '9';
+    const badLinks = [
+      ...['f=3', 'alpha=181', 'n=31', 'n=-2', 'harm=2', 'view=table', 'form=polar', 'scheme=3',
+        'colour=1', 'alpha=90x', 'alpha=', '%E0%A4%A', 'n', 'f=1.5', 'f=2'].map((bad) => [`#...&${bad}`, 'f=1&alpha=50&n=3&' + bad]),
+      ['#alpha=90%00&alpha=1', 'alpha=90%00&alpha=1'],
+      ['#f=1%00garbage', 'f=1%00garbage'],
+      ['#f=1%00', 'f=1%00'],
+      ['#%00', '%00'],
+      ['#f=1 and 300 empty parts', 'f=1' + '&'.repeat(300)],
+      ['#f=1&alpha= and 1.4 million digits', long],
+    ];
+    for (const [what, fragment] of badLinks) {
+      const p = await b.openPage(browser, file, fragment);
+      check(`bad link ${what}: fragment`, [START, ''].includes(await b.fragmentOf(p)) ? 'start' : await b.fragmentOf(p), 'start');
+      check(`bad link ${what}: L_Info`, await text(p, 'L_Info'), info(2, 0));
       const pixels = await b.canvasPixels(p);
-      check(`bad link #...&${bad}: pixels differing from the start picture`, b.differingPixels(pixels, b.PICTURE_WIDTH, start, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
+      check(`bad link ${what}: pixels differing from the start picture`, b.differingPixels(pixels, b.PICTURE_WIDTH, start, b.PICTURE_WIDTH, b.PICTURE_WIDTH, b.PICTURE_HEIGHT), 0);
       await b.afterNewFrame(p, () => p.click('#Bsummind_plu'));
-      check(`bad link #...&${bad}: n + 1 afterwards`, await b.fragmentOf(p), with_(START, { n: 0 }));
-      checkPageErrors(p, `bad link #...&${bad}`);
+      check(`bad link ${what}: n + 1 afterwards`, await b.fragmentOf(p), with_(START, { n: 0 }));
+      checkPageErrors(p, `bad link ${what}`);
       await p.close();
     }
-    // A bad fragment arriving while the page is open.
-    await b.afterNewFrame(opened, () => opened.evaluate(() => { location.hash = 'f=1&alpha=500'; }));
-    check('bad hash change: L_Info', await text(opened, 'L_Info'), info(2, 0));
-    check('bad hash change: state', [START, ''].includes(await b.fragmentOf(opened)), true);
+    // Bad fragments arriving while the page is open.
+    for (const [what, fragment] of [['#f=1&alpha=500', 'f=1&alpha=500'], ['#f=1%00', 'f=1%00'], ['of 1.4 million characters', long]]) {
+      await b.afterNewFrame(opened, () => opened.evaluate((f) => { location.hash = f; }, fragment));
+      check(`bad hash change ${what}: L_Info`, await text(opened, 'L_Info'), info(2, 0));
+      check(`bad hash change ${what}: state`, [START, ''].includes(await b.fragmentOf(opened)), true);
+      await b.goToFragment(opened, partial);
+    }
 
     // German browsers show the phase column with a decimal comma, as the desktop under German
     // settings does.
