@@ -39,7 +39,7 @@ struct PictureRequest {
   int scheme = 0;
   std::string output;  // a file name as given, or "-" for standard output
   PictureFormat format = PictureFormat::png;
-  int scale = 1;       // PNG only: device pixels per pixel of the window, 1..8
+  double scale = 1;    // PNG only: device pixels per pixel of the window
   bool force = false;  // a read-only file of the output's name is replaced too
 };
 

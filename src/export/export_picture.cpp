@@ -23,6 +23,7 @@
 #include "views/palette.h"
 #include "views/spectrum_view.h"
 #include "views/sweep_view.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 
@@ -65,7 +66,7 @@ namespace {
 // pixels to a pixel.
 std::optional<std::string> write_drawing(const std::string& output, bool force,
                                          PictureFormat format, QSize size, int draw_width,
-                                         int scale, const std::function<void(Canvas&)>& draw) {
+                                         double scale, const std::function<void(Canvas&)>& draw) {
   // The whole picture is made in memory first: the writer needs every byte to know the file
   // is complete before it takes the name.
   QByteArray bytes;
@@ -84,7 +85,8 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
     PainterCanvas canvas(pdf, size);
     draw(canvas);
   } else {
-    QImage image(draw_width * scale, size.height() * scale, QImage::Format_RGB32);
+    QImage image(device_extent(draw_width, scale), device_extent(size.height(), scale),
+                 QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
@@ -92,7 +94,7 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
       draw(canvas);
     }
     image.setDevicePixelRatio(1);
-    if (!image.copy(0, 0, size.width() * scale, size.height() * scale).save(&buffer, "PNG"))
+    if (!image.copy(0, 0, device_extent(size.width(), scale), image.height()).save(&buffer, "PNG"))
       return std::string("the PNG encoder failed");
   }
   return write_output(

@@ -17,11 +17,16 @@ void draw_caption_strip(Canvas& c, std::string_view caption) {
   const TPen pen = c.Pen;
   const TFont font = c.Font;
   const TPoint at = c.PenPos;
-  c.Pen = {psSolid, clWhite, 1};
-  for (int y = kBevelWidth; y < kCaptionStripHeight - kBevelWidth; ++y) {
-    c.MoveTo(kBevelWidth, y);
-    c.LineTo(kCaptionStripWidth - kBevelWidth, y);
+  // Filled whole before the bevel is drawn over its edges, row by row with a pen three pixels
+  // wide whose lines cover their neighbours' rows too: at a device pixel ratio like 1.25 a
+  // 1-pixel line is one device pixel high while the rows lie 1.25 apart, and the picture under
+  // the strip would show through between the lines.
+  c.Pen = {psSolid, clWhite, 3};
+  for (int y = 1; y < kCaptionStripHeight - 1; ++y) {
+    c.MoveTo(0, y);
+    c.LineTo(kCaptionStripWidth, y);
   }
+  c.Pen.Width = 1;
   // Ring by ring from the outside in, the classic way: shadow along the left and top edges,
   // highlight along the right and bottom, each line leaving out its end point, so the corners
   // top right and bottom left go to the highlight.

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The caption strip names the angle and n of the picture under it in every view: after any
 // way through the controls, strip and drawing area equal the exporter's picture of the same
-// settings.
+// settings. CTest runs it once more under QT_SCALE_FACTOR 1.25, 1.5 and 1.75, as a desktop set
+// to 125 %, 150 % and 175 % scales its windows: there it is the exporter's picture at that
+// --scale, in the device pixels the window shows.
 #include "views/caption_strip.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QLocale>
+#include <QFile>
+#include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "app/tform1.h"
 #include "export/export_picture.h"
-#include "render/painter_canvas.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 namespace {
@@ -55,25 +59,34 @@ TEST(CaptionStrip, BelongsToThePictureInEveryView) {
        {"Bspek", "scroll 75", "Bfkt"},
        {V::function, true, true, 2, 75, -1, false, 0, ""}},
   };
-  const std::string separator = QLocale::system().decimalPoint().toStdString();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TForm1 form;
     form.show();
     for (const std::string& step : c.way) play(form, step);
 
-    QImage expected(kClientWidth, kClientHeight, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-      PainterCanvas canvas(expected);
-      draw_picture(canvas, c.expected, separator);
-    }
-    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect strip(0, 0, kCaptionStripWidth, kCaptionStripHeight);
-    EXPECT_EQ(shown.copy(strip), expected.copy(strip));
+    const double ratio = form.devicePixelRatioF();
+    PictureRequest r = c.expected;
+    r.scale = ratio;
+    r.output = folder.filePath(QStringLiteral("picture.png")).toStdString();
+    ASSERT_EQ(write_picture(r), std::nullopt);
+    const QImage expected =
+        QImage(QString::fromStdString(r.output)).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(QString::fromStdString(r.output));
+    const int width = device_extent(kPictureWidth, ratio);
+    ASSERT_EQ(expected.size(), QSize(width, device_extent(kPictureHeight, ratio)));
+
+    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    const QRect strip(0, 0, width, device_extent(kCaptionStripHeight, ratio));
+    EXPECT_EQ(shown.copy(strip), expected.copy(strip)) << "at ratio " << ratio;
     // Below the strip the backing image, as the controls over the drawing area hide a part.
-    const QRect below(0, kCaptionStripHeight, kPictureWidth, kClientHeight - kCaptionStripHeight);
-    EXPECT_EQ(form.backing_image().copy(below), expected.copy(below));
+    QImage backing = form.backing_image();
+    backing.setDevicePixelRatio(1);
+    const QRect below(0, strip.height(), width, expected.height() - strip.height());
+    EXPECT_EQ(backing.copy(below), expected.copy(below)) << "at ratio " << ratio;
   }
 }
 
