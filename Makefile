@@ -42,11 +42,13 @@ bench: build web
 	tools/run-bench $(BUILD)
 
 # The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser
-# finds its modules only through NODE_PATH. The native build bakes the page's letters first.
+# finds its modules only through NODE_PATH. The native build bakes the page's letters and makes
+# its catalogues of texts first.
 web: configure
 	cmake --build $(BUILD) --target kalderino_baked_glyphs
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_BAKED_GLYPHS=$(CURDIR)/$(BUILD)/generated/glyphs.cpp
+	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_BAKED_GLYPHS=$(CURDIR)/$(BUILD)/generated/glyphs.cpp \
+	  -DKALDERINO_TEXTS=$(CURDIR)/$(BUILD)/generated/texts.cpp
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 package: build web

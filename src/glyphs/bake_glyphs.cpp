@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "raster/baked_glyph_source.h"
+#include "raster/raster_canvas.h"
 #include "render/qt_glyph_source.h"
 
 namespace {
@@ -22,16 +25,21 @@ using kalderino::raster::Glyph;
 // view's frame texts and of the caption strip.
 constexpr int kFontHeights[] = {-11, 18, -13};
 
-// Printable ASCII and Latin-1 (the German letters, °, ², ·, ±, µ), and the typographic marks
-// a German text may carry. The tests fail when a view draws a letter that is not here.
+// Printable ASCII and Latin-1 (the German letters, °, ², ·, ±, µ), the typographic marks a
+// German text may carry, and every letter of every translation in the catalogue, so that a
+// new language needs no change here. The tests fail when a view draws a letter that is not here.
 std::vector<char32_t> characters() {
-  std::vector<char32_t> out;
-  for (char32_t c = 0x20; c <= 0x7E; ++c) out.push_back(c);
-  for (char32_t c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
+  std::set<char32_t> out;
+  for (char32_t c = 0x20; c <= 0x7E; ++c) out.insert(c);
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) out.insert(c);
   for (char32_t c : {U'–', U'—', U'‘', U'’', U'‚', U'“', U'”', U'„', U'•', U'…', U'€', U'→', U'−',
                      U'∞', U'≈', U'≠', U'≤', U'≥'})
-    out.push_back(c);
-  return out;
+    out.insert(c);
+  for (const kalderino::Catalogue& catalogue : kalderino::catalogues())
+    for (const kalderino::CatalogueEntry& e : catalogue.entries)
+      for (const char32_t c : kalderino::raster::decode_utf8(e.text))
+        if (c >= 0x20) out.insert(c);
+  return {out.begin(), out.end()};
 }
 
 void write_face(std::ostream& out, QtGlyphSource& source, int height, int index,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 
 namespace kalderino {
@@ -288,11 +289,11 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
 
   Real radicand;
   if (t == 1) {
-    m.titel = "PHASENKALDERINO SINUS UNIPOLAR";
+    m.titel = tr("PHASENKALDERINO SINUS UNIPOLAR");
     m.k_text = "k1 = " + fixed(m.k1, 4, 1) + " %";
     radicand = std::sin(2.0L * alpha) / kTwoPi + (1.0L - alpha / kPi);
   } else {
-    m.titel = "PHASENKALDERINO SINUS BIPOLAR";
+    m.titel = tr("PHASENKALDERINO SINUS BIPOLAR");
     m.k_text = "k2 = " + fixed(m.k2, 4, 1) + " %";
     radicand = std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
   }

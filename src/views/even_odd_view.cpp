@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 
 namespace kalderino {
@@ -129,10 +130,11 @@ std::array<Curve, 4> bipolar_curves(int a) {
 
 // The symmetries of each panel's curve, one or two lines; they belong to the waveform type and
 // hold for every angle.
-constexpr const char* kVerdicts[2][3][2] = {{{"KEINE"}, {"GERADE"}, {"UNGERADE"}},
-                                            {{"UNGERADE HP-SYMM."},
-                                             {"GERADE und", "UNGERADE HP-SYMM."},
-                                             {"UNGERADE und", "UNGERADE HP-SYMM."}}};
+constexpr const char* kVerdicts[2][3][2] = {
+    {{tr_noop("KEINE")}, {tr_noop("GERADE")}, {tr_noop("UNGERADE")}},
+    {{tr_noop("UNGERADE HP-SYMM.")},
+     {tr_noop("GERADE und"), tr_noop("UNGERADE HP-SYMM.")},
+     {tr_noop("UNGERADE und"), tr_noop("UNGERADE HP-SYMM.")}}};
 
 }  // namespace
 
@@ -152,7 +154,7 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
     const int y0 = zero_line(i);
     c.Font.Color = colour[i];
     c.TextOut(282, y0 - 94, title[i]);
-    c.TextOut(632, y0 - 56, "SYMMETRIE(N):");
+    c.TextOut(632, y0 - 56, tr("SYMMETRIE(N):"));
     c.Pen = {psSolid, colour[i], 1};
     line(c, 632, y0 - 38, 732, y0 - 38);
     if (i == 0) {
@@ -175,7 +177,7 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
       c.Pen.Color = colour[i];
       c.Font.Color = colour[i];
       for (int k = 0; k < 2; ++k)
-        if (const char* text = kVerdicts[t - 1][i][k]) c.TextOut(632, y0 - 16 + 40 * k, text);
+        if (const char* text = kVerdicts[t - 1][i][k]) c.TextOut(632, y0 - 16 + 40 * k, tr(text));
       c.Font.Color = clBlack;
       if (i == 0) {
         // F(phi) one pixel above, F(-phi) one below, so that both stay visible where they meet.

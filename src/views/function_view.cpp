@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 
 namespace kalderino {
@@ -113,14 +114,14 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
   c.TextOut(700, 627, "360°");
   line(c, kRight, 622, kRight, kTop);
   c.TextOut(396, 627, "---->   phi");
-  c.TextOut(52, 644, " INTERVALL EINER PERIODE VON  F" + nr + " ( phi ) :  0° <= phi < 360° ");
+  c.TextOut(52, 644, tr(" INTERVALL EINER PERIODE VON  F") + nr + " ( phi ) :  0° <= phi < 360° ");
 
   if (s.summind >= 0) {
     c.Font.Color = p.farbe_ps;
-    c.TextOut(382, 644, " PARTIALSUMME ÜBER ALLE ANTEILE MIT DEM INDEX   0 ... " + index);
+    c.TextOut(382, 644, tr(" PARTIALSUMME ÜBER ALLE ANTEILE MIT DEM INDEX   0 ... ") + index);
     if (s.einzel) {
       c.Font.Color = p.farbe_einzel;
-      c.TextOut(382, 659, " DARGESTELLT SIND SINUS- UND COSINUS-ANTEILE   0 <= n <= " + index);
+      c.TextOut(382, 659, tr(" DARGESTELLT SIND SINUS- UND COSINUS-ANTEILE   0 <= n <= ") + index);
     }
   }
 
@@ -156,7 +157,7 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
 
 std::string distortion_caption(const ProgramState& s, const FourierModel& m) {
   // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
-  return s.position == kMaxPosition ? "k  ENTFÄLLT " : m.k_text;
+  return s.position == kMaxPosition ? tr("k  ENTFÄLLT ") : m.k_text;
 }
 
 std::string function_caption(const ProgramState& s, const FourierModel& m, int n) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 
 namespace kalderino {
@@ -52,15 +53,17 @@ const std::array<Form, 4> kForms{{
     {{&FourierModel::a_n,
       Kind::Signed,
       false,
-      {{{35, 101, "COSINUS"}, {13, 116, "AMPLITUDEN"}, {44, 131, "   a [ n ] "}}}},
+      {{{35, 101, tr_noop("COSINUS")},
+        {13, 116, tr_noop("AMPLITUDEN")},
+        {44, 131, "   a [ n ] "}}}},
      {&FourierModel::b_n,
       Kind::Signed,
       false,
-      {{{49, 395, "SINUS"}, {13, 410, "AMPLITUDEN"}, {44, 425, "   b [ n ] "}}}},
-     "DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-  UND  "
-     "COSINUS-ANTEILE  FÜR     n =  0 .... ",
-     "COSINUS-TERME",
-     "SINUS-TERME",
+      {{{49, 395, tr_noop("SINUS")}, {13, 410, tr_noop("AMPLITUDEN")}, {44, 425, "   b [ n ] "}}}},
+     tr_noop("DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-  UND  "
+             "COSINUS-ANTEILE  FÜR     n =  0 .... "),
+     tr_noop("COSINUS-TERME"),
+     tr_noop("SINUS-TERME"),
      43,
      "a [ ",
      "b [ ",
@@ -69,15 +72,16 @@ const std::array<Form, 4> kForms{{
     {{&FourierModel::A_n,
       Kind::Amplitude,
       false,
-      {{{49, 101, "SINUS"}, {13, 116, "AMPLITUDEN"}, {44, 131, "   A [ n ] "}}}},
+      {{{49, 101, tr_noop("SINUS")}, {13, 116, tr_noop("AMPLITUDEN")}, {44, 131, "   A [ n ] "}}}},
      {&FourierModel::phi_n,
       Kind::Phase,
       false,
-      {{{28, 365, "PHASEN-"}, {28, 380, "WINKEL"}, {33, 395, "phi [ n ] "}}}},
-     "DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-AMPLITUDEN  UND  "
-     "PHASENWINKEL  FÜR     n =  0 .... ",
-     "SINUS-AMPLITUDEN",
-     "PHASENWINKEL",
+      {{{28, 365, tr_noop("PHASEN-")}, {28, 380, tr_noop("WINKEL")}, {33, 395, "phi [ n ] "}}}},
+     tr_noop(
+         "DARGESTELLT SIND DIE   R E L L E N   FOURIER-KOEFFIZIENTEN   ALS  SINUS-AMPLITUDEN  UND  "
+         "PHASENWINKEL  FÜR     n =  0 .... "),
+     tr_noop("SINUS-AMPLITUDEN"),
+     tr_noop("PHASENWINKEL"),
      43,
      "A [ ",
      "phi [ ",
@@ -86,15 +90,19 @@ const std::array<Form, 4> kForms{{
     {{&FourierModel::c_re_n,
       Kind::Signed,
       false,
-      {{{30, 101, "REALTEIL-"}, {13, 116, "AMPLITUDEN"}, {41, 131, "c re [ n ]"}}}},
+      {{{30, 101, tr_noop("REALTEIL-")},
+        {13, 116, tr_noop("AMPLITUDEN")},
+        {41, 131, "c re [ n ]"}}}},
      {&FourierModel::c_im_n,
       Kind::Signed,
       true,
-      {{{30, 395, "IMAGTEIL-"}, {13, 410, "AMPLITUDEN"}, {41, 425, "c im [ n ]"}}}},
-     "DARGESTELLT SIND DIE   K O M P L E X E N   FOURIER-KOEFFIZIENTEN   NACH REAL- UND  "
-     "IMAGINÄRTEIL  FÜR      n = ",
-     "REALTEILE",
-     "IMAGINÄRTEILE",
+      {{{30, 395, tr_noop("IMAGTEIL-")},
+        {13, 410, tr_noop("AMPLITUDEN")},
+        {41, 425, "c im [ n ]"}}}},
+     tr_noop("DARGESTELLT SIND DIE   K O M P L E X E N   FOURIER-KOEFFIZIENTEN   NACH REAL- UND  "
+             "IMAGINÄRTEIL  FÜR      n = "),
+     tr_noop("REALTEILE"),
+     tr_noop("IMAGINÄRTEILE"),
      43,
      "c re [ ",
      "c im [ ",
@@ -103,15 +111,17 @@ const std::array<Form, 4> kForms{{
     {{&FourierModel::c_abs_n,
       Kind::Amplitude,
       false,
-      {{{30, 101, "BETRAGS-"}, {13, 116, "AMPLITUDEN"}, {41, 131, " | c | [ n ]"}}}},
+      {{{30, 101, tr_noop("BETRAGS-")},
+        {13, 116, tr_noop("AMPLITUDEN")},
+        {41, 131, " | c | [ n ]"}}}},
      {&FourierModel::c_phi_n,
       Kind::Phase,
       true,
-      {{{28, 365, "PHASEN-"}, {28, 380, "WINKEL"}, {30, 395, "PHI [ n ]"}}}},
-     "DARGESTELLT SIND DIE   K O M P L E X E N   FOURIER-KOEFFIZIENTEN   NACH BETRAG UND  "
-     "PHASENWINKEL  FÜR      n = ",
-     "| c |    BETRÄGE",
-     "PHASENWINKEL",
+      {{{28, 365, tr_noop("PHASEN-")}, {28, 380, tr_noop("WINKEL")}, {30, 395, "PHI [ n ]"}}}},
+     tr_noop("DARGESTELLT SIND DIE   K O M P L E X E N   FOURIER-KOEFFIZIENTEN   NACH BETRAG UND  "
+             "PHASENWINKEL  FÜR      n = "),
+     tr_noop("| c |    BETRÄGE"),
+     tr_noop("PHASENWINKEL"),
      45,
      "| c | [ ",
      "PHI [ ",
@@ -156,7 +166,7 @@ Real largest_magnitude(const Coefficients& values) {
 }
 
 void draw_captions(Canvas& c, const PanelForm& f) {
-  for (const Caption& t : f.captions) c.TextOut(t.x, t.y, t.text);
+  for (const Caption& t : f.captions) c.TextOut(t.x, t.y, tr(t.text));
 }
 
 // Edges, baseline or degree lines, captions and zero labels, in the order they overlap.
@@ -334,7 +344,7 @@ void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool 
   const std::string bounds =
       form_reell ? std::to_string(kMaxHarmonic)
                  : std::to_string(-kMaxHarmonic) + " ... " + std::to_string(kMaxHarmonic);
-  c.TextOut(8, 646, f.headline + bounds);
+  c.TextOut(8, 646, tr(f.headline) + bounds);
 
   draw_table(c, f, coefficient_table(m, form_cos, form_reell, decimal_separator), form_reell,
              upper.colour, lower.colour, ink);
@@ -346,8 +356,8 @@ CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool fo
   const auto quantity = [](const char* name, const PanelForm& p) {
     return name + std::string("n ]") + (p.kind == Kind::Phase ? " in °" : "");
   };
-  CoefficientTable t{f.left_head,
-                     f.right_head,
+  CoefficientTable t{tr(f.left_head),
+                     tr(f.right_head),
                      quantity(f.left_name, f.upper),
                      quantity(f.right_name, f.lower),
                      {}};
@@ -357,7 +367,7 @@ CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool fo
     const std::string index = index_text(n, form_reell) + " ] = ";
     const Real left = value_at(f.upper, m.*f.upper.values, n);
     const Real right = value_at(f.lower, m.*f.lower.values, n);
-    CoefficientRow row{n, f.left_name + index, "<--- GLEICHANTEIL"};
+    CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL")};
     row.left += value_text(left);
     if (!f.dc_note || n != 0) {
       row.right = f.right_name + index;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 
 namespace kalderino {
@@ -60,25 +61,27 @@ void draw_grid(Canvas& c, const Palette& p) {
   c.Pen = {psSolid, p.farbe_vg, 1};
   c.Rectangle(kLeft, kTop, kRight + 1, kBottom + 1);
 
-  c.TextOut(20, kTop - 24, "F eff ,  A1   (bezogen auf den Scheitelwert 1)");
+  c.TextOut(20, kTop - 24, tr("F eff ,  A1   (bezogen auf den Scheitelwert 1)"));
   c.TextOut(kRight - 20, kTop - 24, "k  in  %");
-  c.TextOut(kLeft + (kRight - kLeft) / 2 - 90, kBottom + 28, "---->   Zündwinkel  alpha  in  °");
+  c.TextOut(kLeft + (kRight - kLeft) / 2 - 90, kBottom + 28,
+            tr("---->   Zündwinkel  alpha  in  °"));
 }
 
 }  // namespace
 
 void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> sweeps) {
   const Quantity quantities[] = {
-      {&SweepPoint::f_eff, 1.0L, &Palette::farbe_eff, "Effektivwert  F", " eff"},
-      {&SweepPoint::A_1, 1.0L, &Palette::farbe_ps, "Grundschwingung  A1  von  F", ""},
-      {&SweepPoint::k_exact, 0.01L, &Palette::farbe_fkt, "Klirrfaktor  k", "  (rechte Achse)"},
+      {&SweepPoint::f_eff, 1.0L, &Palette::farbe_eff, tr("Effektivwert  F"), " eff"},
+      {&SweepPoint::A_1, 1.0L, &Palette::farbe_ps, tr("Grundschwingung  A1  von  F"), ""},
+      {&SweepPoint::k_exact, 0.01L, &Palette::farbe_fkt, tr("Klirrfaktor  k"),
+       tr("  (rechte Achse)")},
   };
 
   c.Refresh();
   c.Pen = {psSolid, clGray, 3};
   c.Rectangle(2, 2, kSweepWidth - 1, kSweepHeight - 2);
   c.Font = {p.farbe_vg, -13};
-  c.TextOut(20, 14, "KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha");
+  c.TextOut(20, 14, tr("KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha"));
   c.Font.Height = -11;
   draw_grid(c, p);
 

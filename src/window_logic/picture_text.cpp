@@ -48,22 +48,22 @@ PictureWords picture_words(const ProgramState& s, const FourierModel& m, int vie
   const std::string f = "F" + int_text(s.fktnr);
   std::string what;
   if (view == 2) {
-    what = "Gerader und ungerader Anteil von " + f;
+    what = tr("Gerader und ungerader Anteil von ") + f;
   } else if (view == 3) {
-    what = "Linien-Spektrum von " + f + ", " + kFormWords[form_index(s)];
+    what = tr("Linien-Spektrum von ") + f + ", " + tr(kFormWords[form_index(s)]);
   } else {
-    what = "Periodische Funktion " + f;
-    if (s.einzel && s.summind >= 0) what += " mit allen Einzelschwingungen";
+    what = tr("Periodische Funktion ") + f;
+    if (s.einzel && s.summind >= 0) what += tr(" mit allen Einzelschwingungen");
   }
   return {what, m.titel,
-          "Zündwinkel " + int_text(s.position) + " Grad, n = " + int_text(s.summind) + ", " +
-              collapsed(distortion_caption(s, m)) + ", " + m.eff_text};
+          tr("Zündwinkel ") + int_text(s.position) + tr(" Grad, n = ") + int_text(s.summind) +
+              ", " + collapsed(distortion_caption(s, m)) + ", " + m.eff_text};
 }
 
 std::string numbers_text(const ProgramState& s, const FourierModel& m, int view,
                          std::string_view decimal_separator) {
   if (view != 3) {
-    return "Funktion\tZündwinkel in °\tn\tk in %\tF eff\n" + int_text(s.fktnr) + "\t" +
+    return tr("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n") + int_text(s.fktnr) + "\t" +
            int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
            number_in(distortion_caption(s, m), decimal_separator) + "\t" +
            number_in(m.eff_text, decimal_separator) + "\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/catalogue.h"
 #include "model/fourier.h"
 #include "model/program_state.h"
 
@@ -13,8 +14,8 @@ namespace kalderino {
 // The spectrum's four forms in words, indexed as the views index them:
 // (form_reell ? 0 : 2) + (form_cos ? 0 : 1). The form buttons are named by them too.
 inline constexpr std::array<const char*, 4> kFormWords{
-    "reelle Form: Kosinus- und Sinusanteile", "reelle Form: Betrag und Phase",
-    "komplexe Form: Real- und Imaginärteil", "komplexe Form: Betrag und Phase"};
+    tr_noop("reelle Form: Kosinus- und Sinusanteile"), tr_noop("reelle Form: Betrag und Phase"),
+    tr_noop("komplexe Form: Real- und Imaginärteil"), tr_noop("komplexe Form: Betrag und Phase")};
 
 // The picture on screen in words, for those who cannot see it.
 struct PictureWords {

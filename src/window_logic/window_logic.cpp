@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "model/catalogue.h"
 #include "model/number_text.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
@@ -53,13 +54,13 @@ void WindowLogic::draw_spectrum_view() {
 }
 
 void WindowLogic::set_bfkt_caption(const char* suffix) {
-  bfkt_caption_ = "Darstellung der periodischen Funktion  F" + int_text(state_.fktnr) + suffix;
+  bfkt_caption_ = tr("Darstellung der periodischen Funktion  F") + int_text(state_.fktnr) + suffix;
 }
 
 void WindowLogic::set_info_caption() {
   const int p = state_.position;
-  info_caption_ = " STROMFLUSS VON   " + int_text(p) + " ° ...  180°";
-  if (state_.fktnr == 2) info_caption_ += "  UND VON   " + int_text(p + 180) + "° ...   360°";
+  info_caption_ = tr(" STROMFLUSS VON   ") + int_text(p) + " ° ...  180°";
+  if (state_.fktnr == 2) info_caption_ += tr("  UND VON   ") + int_text(p + 180) + "° ...   360°";
 }
 
 void WindowLogic::Fkt_zeichnen() {

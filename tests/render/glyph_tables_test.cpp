@@ -9,9 +9,11 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "export/export_picture.h"
+#include "model/catalogue.h"
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "render/qt_glyph_source.h"
@@ -22,32 +24,35 @@ namespace {
 
 using Text = std::pair<int, std::string>;  // Font.Height and the text
 
-// Every text the pictures draw over a sweep of settings: both functions, firing angles from
-// either end and between, partial sums from none to the highest, every view and form, both
-// decimal separators of the phase column.
+// Every text the pictures draw over a sweep of settings: in every language, both functions,
+// firing angles from either end and between, partial sums from none to the highest, every
+// view and form, both decimal separators of the phase column.
 std::set<Text> texts_of_the_pictures() {
   std::set<Text> out;
   const std::pair<bool, bool> forms[] = {
       {true, true}, {false, true}, {true, false}, {false, false}};
-  for (const View view : {View::function, View::spectrum, View::even_odd})
-    for (const auto& [form_cos, form_reell] : forms)
-      for (int function : {1, 2})
-        for (int alpha : {0, 1, 17, 30, 45, 60, 90, 120, 135, 150, 179, 180})
-          for (int n : {-1, 0, 1, 2, 7, 30})
-            for (const char* separator : {".", ","}) {
-              if (view != View::spectrum && !(form_cos && form_reell)) continue;
-              PictureRequest r;
-              r.view = view;
-              r.form_cos = form_cos;
-              r.form_reell = form_reell;
-              r.function = function;
-              r.alpha_deg = alpha;
-              r.n = n;
-              r.harmonics = n > 0;
-              testing::RecordingCanvas canvas;
-              draw_picture(canvas, r, separator);
-              for (const auto& op : canvas.texts()) out.emplace(op.font.Height, op.text);
-            }
+  for (const std::string_view language : languages())
+    for (const View view : {View::function, View::spectrum, View::even_odd})
+      for (const auto& [form_cos, form_reell] : forms)
+        for (int function : {1, 2})
+          for (int alpha : {0, 1, 17, 30, 45, 60, 90, 120, 135, 150, 179, 180})
+            for (int n : {-1, 0, 1, 2, 7, 30})
+              for (const char* separator : {".", ","}) {
+                if (view != View::spectrum && !(form_cos && form_reell)) continue;
+                PictureRequest r;
+                r.view = view;
+                r.form_cos = form_cos;
+                r.form_reell = form_reell;
+                r.function = function;
+                r.alpha_deg = alpha;
+                r.n = n;
+                r.harmonics = n > 0;
+                testing::RecordingCanvas canvas;
+                set_language(language);
+                draw_picture(canvas, r, separator);
+                for (const auto& op : canvas.texts()) out.emplace(op.font.Height, op.text);
+              }
+  set_language("de");
   return out;
 }
 

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace kalderino {
+
+namespace {
+
+constexpr std::string_view kGerman = "de";
+
+const Catalogue* chosen = nullptr;  // German
+
+const Catalogue* find(std::string_view code) {
+  for (const Catalogue& c : catalogues())
+    if (c.language == code) return &c;
+  return nullptr;
+}
+
+// "en_GB.UTF-8", "en-US" and "EN" all ask for "en".
+std::string primary_subtag(std::string_view tag) {
+  std::string out(tag.substr(0, tag.find_first_of("_-.@")));
+  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string_view> languages() {
+  std::vector<std::string_view> out{kGerman};
+  for (const Catalogue& c : catalogues()) out.emplace_back(c.language);
+  return out;
+}
+
+bool set_language(std::string_view code) {
+  if (code == kGerman) {
+    chosen = nullptr;
+    return true;
+  }
+  const Catalogue* c = find(code);
+  if (c != nullptr) chosen = c;
+  return c != nullptr;
+}
+
+std::string_view language() { return chosen != nullptr ? chosen->language : kGerman; }
+
+const char* tr(const char* german) {
+  if (chosen == nullptr) return german;
+  const auto entries = chosen->entries;
+  const auto it = std::lower_bound(
+      entries.begin(), entries.end(), german,
+      [](const CatalogueEntry& e, const char* key) { return std::strcmp(e.german, key) < 0; });
+  return it != entries.end() && std::strcmp(it->german, german) == 0 ? it->text : german;
+}
+
+std::string_view preferred_language(std::span<const std::string> wanted) {
+  for (const std::string& tag : wanted) {
+    const std::string code = primary_subtag(tag);
+    if (code == kGerman) return kGerman;
+    if (const Catalogue* c = find(code)) return c->language;
+  }
+  return kGerman;
+}
+
+}  // namespace kalderino
