@@ -7,7 +7,13 @@
 namespace kalderino::raster {
 
 RasterCanvas::RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio)
-    : pixels_(pixels), glyphs_(glyphs), ratio_(ratio) {}
+    : pixels_(pixels), glyphs_(&glyphs), ratio_(ratio) {}
+
+void RasterCanvas::retarget(Pixels pixels, GlyphSource& glyphs, double ratio) {
+  pixels_ = pixels;
+  glyphs_ = &glyphs;
+  ratio_ = ratio;
+}
 
 void RasterCanvas::Refresh() {
   for (int y = 0; y < pixels_.height; ++y)
@@ -46,14 +52,14 @@ void RasterCanvas::LineTo(int x, int y) {
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   const int height = Font.Height;
   x = first_device_pixel(x * ratio_);
-  const int baseline = first_device_pixel(y * ratio_) + glyphs_.ascent(height);
+  const int baseline = first_device_pixel(y * ratio_) + glyphs_->ascent(height);
   const std::uint32_t colour = pixel_of(Font.Color);
   int pen = 0;  // 1/64 pixel from x
   char32_t previous = 0;
   for (const char32_t c : decode_utf8(text)) {
-    if (previous != 0) pen += glyphs_.kerning(height, previous, c);
+    if (previous != 0) pen += glyphs_->kerning(height, previous, c);
     previous = c;
-    const Glyph* g = glyphs_.glyph(height, c);
+    const Glyph* g = glyphs_->glyph(height, c);
     if (g == nullptr) continue;
     // The font engine places a letter that is not hinted to whole pixels at its position
     // rounded with halves down.

@@ -26,6 +26,10 @@ class RasterCanvas final : public Canvas {
   // Neither the pixels nor the glyph source are owned; both must outlive the canvas.
   RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio = 1.0);
 
+  // Draws into other pixels at another ratio from then on, for a page whose device pixel ratio
+  // changed; pen, font, position and window colour stay as they are.
+  void retarget(Pixels pixels, GlyphSource& glyphs, double ratio);
+
   void Refresh() override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void MoveTo(int x, int y) override;
@@ -36,7 +40,7 @@ class RasterCanvas final : public Canvas {
   void draw_line(TPoint from, TPoint to, int& step);
 
   Pixels pixels_;
-  GlyphSource& glyphs_;
+  GlyphSource* glyphs_;
   double ratio_;          // device pixels to a pixel of the views
   int pattern_step_ = 0;  // pixels of the polyline since the last MoveTo
 };

@@ -28,18 +28,26 @@ namespace kalderino {
 namespace {
 
 // The window's backing image is as wide as its client area; the control panel covers what
-// lies right of the drawing area, which the page does not show.
+// lies right of the drawing area, which the page does not show. At a device pixel ratio other
+// than 1 both have the device pixels the window's backing image has at that ratio.
 struct Page {
   explicit Page(std::string decimal_separator)
       : glyphs(raster::baked_faces()),
-        canvas(raster::Pixels{reinterpret_cast<std::uint8_t*>(pixels.data()), kClientWidth * 4,
-                              kClientWidth, kClientHeight},
-               glyphs),
+        canvas(surface(), glyphs),
         logic(canvas, std::move(decimal_separator)) {}
 
-  std::vector<std::uint32_t> pixels =
-      std::vector<std::uint32_t>(kClientWidth * kClientHeight, 0xFFFFFFFFu);  // 0xAARRGGBB
-  std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(kPictureWidth * kClientHeight);
+  raster::Pixels surface() {
+    const int width = device_extent(kClientWidth, ratio);
+    const int height = device_extent(kClientHeight, ratio);
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
+    rgba.resize(static_cast<std::size_t>(device_extent(kPictureWidth, ratio)) *
+                static_cast<std::size_t>(height));
+    return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height};
+  }
+
+  double ratio = 1.0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+  std::vector<std::uint32_t> rgba;
   raster::BakedGlyphSource glyphs;
   raster::RasterCanvas canvas;
   WindowLogic logic;
@@ -131,11 +139,14 @@ std::string sound_texts_json() {
 // drawing area in the byte order of an HTML canvas.
 void finish() {
   draw_caption_strip(page->canvas, page->logic.fkt_text());
+  const int width = device_extent(kClientWidth, page->ratio);
+  const int picture_width = device_extent(kPictureWidth, page->ratio);
+  const int height = device_extent(kClientHeight, page->ratio);
   std::uint32_t* out = page->rgba.data();
-  for (int y = 0; y < kClientHeight; ++y) {
-    const std::uint32_t* row = page->pixels.data() + y * kClientWidth;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = page->pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     // 0xAARRGGBB to the bytes R, G, B, A of a little-endian word: red and blue change places.
-    for (int x = 0; x < kPictureWidth; ++x) {
+    for (int x = 0; x < picture_width; ++x) {
       const std::uint32_t p = row[x];
       *out++ = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
     }
@@ -207,8 +218,41 @@ EMSCRIPTEN_KEEPALIVE int kal_position() { return page->logic.state().position; }
 EMSCRIPTEN_KEEPALIVE int kal_reinzel_item() { return page->logic.state().reinzel_item; }
 EMSCRIPTEN_KEEPALIVE int kal_rbunt_item() { return page->logic.state().rbunt_item; }
 
-// The drawing area with its caption strip, 751 x 714 pixels of R, G, B, A bytes.
+// The device pixel ratios the page can draw at, as a JSON array, ascending.
+EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
+  static const std::string ratios = [] {
+    std::string out;
+    for (const double r : kalderino::raster::kBakedRatios)
+      out += (out.empty() ? "[" : ",") + std::to_string(r);
+    return out + "]";
+  }();
+  return ratios.c_str();
+}
+
+// Draws from now on at `ratio` device pixels to a pixel, one of kal_ratios (others are refused
+// with 0), and draws the picture on screen anew at it.
+EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio) {
+  const auto& ratios = kalderino::raster::kBakedRatios;
+  if (std::find(ratios.begin(), ratios.end(), ratio) == ratios.end()) return 0;
+  if (ratio != page->ratio) {
+    page->ratio = ratio;
+    page->glyphs = kalderino::raster::BakedGlyphSource(kalderino::raster::baked_faces(), ratio);
+    page->canvas.retarget(page->surface(), page->glyphs, ratio);
+    page->logic.redraw();
+    kalderino::finish();
+  }
+  return 1;
+}
+
+// The drawing area with its caption strip as R, G, B, A bytes, kal_picture_width() x
+// kal_picture_height() device pixels.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int kal_picture_width() {
+  return kalderino::device_extent(kalderino::kPictureWidth, page->ratio);
+}
+EMSCRIPTEN_KEEPALIVE int kal_picture_height() {
+  return kalderino::device_extent(kalderino::kPictureHeight, page->ratio);
+}
 
 // The tone of what the page shows now, as the window plays it: the length of its loop (at
 // kal_tone_rate samples a second), 0 when it is silent, -1 when it is the tone made last and

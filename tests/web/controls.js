@@ -50,13 +50,14 @@ async function text(page, id) {
 }
 
 // Every control of the window's table of controls, which the page takes from the compiled code,
-// stands in the page where the table puts it (places relative to the parent's outer corner),
-// with the table's size, caption, tooltip and spoken name; the page's client area holds no
-// control that the table leaves out.
+// stands in the page's client area where the table puts it (places relative to the parent's
+// outer corner), with the table's size, caption, tooltip and spoken name; the page's client area
+// holds no control that the table leaves out.
 async function checkAgainstTable(page) {
   const { table, shown, strays } = await page.evaluate(() => {
     const table = JSON.parse(UTF8ToString(Module._kal_controls()));
     const shown = {};
+    const form = document.getElementById('Form1').getBoundingClientRect();
     for (const c of table) {
       const e = document.getElementById(c.id);
       if (!e) continue;
@@ -64,7 +65,7 @@ async function checkAgainstTable(page) {
       const holder = c.kind === 'radio_item' ? e.parentElement : e;
       const caption = c.kind.endsWith('panel') ? e.querySelector(':scope > span') : holder;
       shown[c.id] = {
-        box: [r.left, r.top, r.width, r.height],
+        box: [r.left - form.left, r.top - form.top, r.width, r.height],
         caption: caption ? caption.textContent : '',
         tooltip: [e.title, holder.title],
         spokenName: e.getAttribute('aria-label') || '',

@@ -15,6 +15,10 @@ const b = require('./browser');
 const { startTieCheck } = require('./checks');
 
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+// A window the page's own size, client area and the row below it, which it fills at 100 %
+// from the top-left corner.
+const PAGE_WIDTH = 1016;
+const PAGE_HEIGHT = 751;
 const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
 const EXPORT_ARGS = ['picture', '--function', '1', '--alpha', '60', '--n', '30', '--harmonics',
   '--view', 'function', '--scheme', '1'];
@@ -29,7 +33,7 @@ async function main() {
   const shot = path.join(work, 'shot.png');
   const profile = path.join(work, 'profile');
   fs.mkdirSync(profile);
-  const run = spawnSync(FIREFOX, ['--headless', '--no-remote', '--profile', profile, '--window-size=1016,714',
+  const run = spawnSync(FIREFOX, ['--headless', '--no-remote', '--profile', profile, `--window-size=${PAGE_WIDTH},${PAGE_HEIGHT}`,
     '--screenshot', shot, b.pageUrl(file, FRAGMENT)], { encoding: 'utf8', timeout: 120000, env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
   if (!fs.existsSync(shot)) {
     console.log(`FAIL: Firefox left no screenshot (status ${run.status}):\n${run.stderr}`);

@@ -14,6 +14,7 @@ function put(text) {
 
 const text = (pointer) => UTF8ToString(pointer);
 const json = (pointer) => JSON.parse(UTF8ToString(pointer));
+const pictureSize = () => ({ width: Module._kal_picture_width(), height: Module._kal_picture_height() });
 
 return {
   // Creates the window as the desktop does when it starts and is first shown.
@@ -33,9 +34,17 @@ return {
   position: () => Module._kal_position(),
   reinzelItem: () => Module._kal_reinzel_item(),
   rbuntItem: () => Module._kal_rbunt_item(),
-  // The drawing area with its caption strip as R, G, B, A bytes, a view of the compiled code's
-  // memory that the next call may overwrite.
-  pixels: (width, height) => new Uint8ClampedArray(HEAPU8.buffer, Module._kal_pixels(), width * height * 4),
+  // The device pixel ratios the picture can be drawn at, ascending; drawAt(ratio) draws it
+  // anew at one of them.
+  ratios: () => json(Module._kal_ratios()),
+  drawAt: (ratio) => Module._kal_ratio(ratio) === 1,
+  // The drawing area with its caption strip as an ImageData in device pixels at the ratio drawn
+  // at, over a view of the compiled code's memory that the next call may overwrite.
+  pictureSize,
+  picture() {
+    const { width, height } = pictureSize();
+    return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Module._kal_pixels(), width * height * 4), width, height);
+  },
 
   soundTexts: () => json(Module._kal_sound_texts()),
   soundTip: (playing, waveform, f1) => text(Module._kal_sound_tip(playing ? 1 : 0, waveform, f1)),

@@ -75,16 +75,17 @@ function build(form, table) {
     (control.parent === form.id ? form : document.getElementById(control.parent)).append(e);
     made.push([control, e]);
   }
-  // An element's place counts from inside its parent's frame, the table's from its outer edge.
-  // All frames are read before any place is written, so the browser lays the page out once.
+  // The window's layout places each element by the properties set here; the touch layout lets
+  // them flow. An element's place counts from inside its parent's frame, the table's from its
+  // outer edge. All frames are read before any place is written, so the browser lays the page out once.
   const frames = made.map(([, e]) => [e.parentElement.clientLeft, e.parentElement.clientTop]);
   made.forEach(([control, e], i) => {
     if (control.kind === 'radio_item') return;
-    e.style.left = `${control.x - frames[i][0]}px`;
-    e.style.top = `${control.y - frames[i][1]}px`;
+    e.style.setProperty('--x', `${control.x - frames[i][0]}px`);
+    e.style.setProperty('--y', `${control.y - frames[i][1]}px`);
     if (control.width) {
-      e.style.width = `${control.width}px`;
-      e.style.height = `${control.height}px`;
+      e.style.setProperty('--width', `${control.width}px`);
+      e.style.setProperty('--height', `${control.height}px`);
     }
   });
 }

@@ -41,20 +41,14 @@ function download(blob, name) {
 }
 
 // The snapshot asks nothing: the browser's download shows where it went and numbers a second
-// file of the same name itself. `canvas` holds the picture of width x height in its top-left
-// corner.
-function offer(bitmapButton, pngButton, canvas, width, height) {
+// file of the same name itself. `canvas` holds the picture in the device pixels of the screen,
+// as the window's snapshot does.
+function offer(bitmapButton, pngButton, canvas) {
   bitmapButton.addEventListener('click', () => {
-    const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    download(new Blob([bitmap(pixels, width, height)], { type: 'image/bmp' }), 'KALDERINO01.BMP');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    download(new Blob([bitmap(pixels, canvas.width, canvas.height)], { type: 'image/bmp' }), 'KALDERINO01.BMP');
   });
-  pngButton.addEventListener('click', () => {
-    const picture = document.createElement('canvas');
-    picture.width = width;
-    picture.height = height;
-    picture.getContext('2d').drawImage(canvas, 0, 0);
-    picture.toBlob((blob) => download(blob, 'KALDERINO01.png'), 'image/png');
-  });
+  pngButton.addEventListener('click', () => canvas.toBlob((blob) => download(blob, 'KALDERINO01.png'), 'image/png'));
 }
 
 return { offer };

@@ -4,11 +4,7 @@
 // on the canvas and keeps the setting in the address's fragment. The build joins the files of
 // this folder into the page in a fixed order, each inside a function of its own: what a file
 // returns is known to the files after it by the file's name (bridge, address, downloads, tone,
-// controls). This one runs before the compiled code and starts once that is ready.
-
-// The size of the drawing area with its caption strip, as the exporter's picture.
-const PICTURE_WIDTH = 751;
-const PICTURE_HEIGHT = 714;
+// controls, layout, touch). This one runs before the compiled code and starts once that is ready.
 
 // The user's decimal separator for the phase column, as the desktop takes the system's.
 function decimalSeparator() {
@@ -35,13 +31,19 @@ function start() {
   let angle = null;
 
   function show() {
-    context.putImageData(new ImageData(bridge.pixels(PICTURE_WIDTH, PICTURE_HEIGHT), PICTURE_WIDTH, PICTURE_HEIGHT), 0, 0);
+    const picture = bridge.picture();
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+    }
+    context.putImageData(picture, 0, 0);
     byId('Bfkt').textContent = bridge.bfktCaption();
     byId('L_Info').textContent = bridge.infoCaption();
     byId('L_Fkt_text').textContent = bridge.fktText();
     document.body.dataset.fragment = bridge.fragment();
     place.follow();
     angle.show(bridge.position());
+    byId('alpha_value').textContent = `${bridge.position()}°`;
     byId(`Reinzel_${bridge.reinzelItem()}`).checked = true;
     byId(`Rbunt_${bridge.rbuntItem()}`).checked = true;
     followTone();
@@ -55,8 +57,9 @@ function start() {
     bridge.use(id, value);
     show();
   });
+  touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
 
-  downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas, PICTURE_WIDTH, PICTURE_HEIGHT);
+  downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas);
   // A page may close only a window that a script opened; otherwise the browser keeps it open.
   byId('Bende').addEventListener('click', () => window.close());
 
@@ -66,6 +69,12 @@ function start() {
     show();
   }
   window.addEventListener('hashchange', followLink);
+  const parts = { stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area') };
+  const drawAt = (ratio) => {
+    bridge.drawAt(ratio);
+    if (frames > 0) show();
+  };
+  new layout.Layout(bridge.ratios(), parts, drawAt, bridge.pictureSize).apply();
   followLink();
 }
 

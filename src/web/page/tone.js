@@ -4,6 +4,9 @@
 // context menu chooses the fundamental and between partial sum and waveform. The loops come
 // from the compiled code and play through Web Audio.
 
+// How long a finger rests on the tone button to open its menu.
+const LONG_PRESS_MS = 500;
+
 // A voice's gain as its last ramp sets it: `from` at t0 to `to` at t1, straight in between.
 function voiceGain(v, t) {
   if (t <= v.t0) return v.from;
@@ -184,18 +187,36 @@ function toneButton(bridge, button, icon, menu) {
   choice(texts.partialSumLabel, texts.partialSumTip, { waveform: 0 }, () => { waveform = 0; });
   choice(texts.waveformLabel, texts.waveformTip, { waveform: 1 }, () => { waveform = 1; });
 
-  // Where the pointer is, turned up or left where the window would cut it off.
+  // Where the pointer is, turned up or left where the part of the page on screen would cut it
+  // off, and inside that part at any zoom.
+  function openMenu(x, y) {
+    menu.hidden = false;
+    const v = window.visualViewport || { pageLeft: window.scrollX, pageTop: window.scrollY, width: window.innerWidth, height: window.innerHeight };
+    if (x + menu.offsetWidth > v.pageLeft + v.width) x -= menu.offsetWidth;
+    if (y + menu.offsetHeight > v.pageTop + v.height) y -= menu.offsetHeight;
+    menu.style.left = Math.max(v.pageLeft, Math.min(x, v.pageLeft + v.width - menu.offsetWidth)) + 'px';
+    menu.style.top = Math.max(v.pageTop, Math.min(y, v.pageTop + v.height - menu.offsetHeight)) + 'px';
+    menu.focus({ preventScroll: true });
+  }
   button.addEventListener('contextmenu', (e) => {
     e.preventDefault();
-    menu.hidden = false;
-    let x = e.pageX;
-    let y = e.pageY;
-    if (x + menu.offsetWidth > window.scrollX + window.innerWidth) x -= menu.offsetWidth;
-    if (y + menu.offsetHeight > window.scrollY + window.innerHeight) y -= menu.offsetHeight;
-    menu.style.left = Math.max(0, x) + 'px';
-    menu.style.top = Math.max(0, y) + 'px';
-    menu.focus({ preventScroll: true });
+    openMenu(e.pageX, e.pageY);
   });
+  // A long press opens the menu too, where no context menu comes (a finger on some systems);
+  // the tap that ends it then leaves the tone as it is.
+  let pressing = null;
+  let pressed = false;
+  const release = () => clearTimeout(pressing);
+  button.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') return;
+    pressed = false;
+    release();
+    pressing = setTimeout(() => {
+      pressed = true;
+      openMenu(e.pageX, e.pageY);
+    }, LONG_PRESS_MS);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
   document.addEventListener('pointerdown', (e) => {
     if (!menu.contains(e.target)) closeMenu();
   });
@@ -214,7 +235,10 @@ function toneButton(bridge, button, icon, menu) {
     e.preventDefault();
   });
 
-  button.addEventListener('click', toggle);
+  button.addEventListener('click', () => {
+    if (pressed) pressed = false;
+    else toggle();
+  });
   // The window's shortcut is Ctrl+T, which a browser tab keeps for a new tab; where a browser
   // does hand it over (full screen, kiosk) it works, and T alone works everywhere, as no
   // control of the page takes typed letters.

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's geometry in any browser window: the window's layout scaled to fit, centred, or the
+// touch layout, and the device pixel ratio the picture is drawn at. The canvas's backing store
+// has the device pixels it covers, and the canvas sits on whole device pixels outside the
+// scaled controls, so that the browser never resamples the picture.
+
+const CLIENT_WIDTH = 1016;
+const CLIENT_HEIGHT = 714;
+const PICTURE_WIDTH = 751;
+const PICTURE_HEIGHT = 714;
+// Scaled further down, the window's 11-pixel texts would be under 8.5 CSS pixels high.
+const READABLE_SCALE = 0.77;
+// The touch layout: its firing-angle row, the least room its controls keep beside a landscape
+// picture or under a portrait one, and the space between its parts.
+const ANGLE_ROW = 44;
+const PANEL_WIDTH = 300;
+const PANEL_HEIGHT = 150;
+const GAP = 4;
+// A pinch zoom has settled when the visual viewport has kept still this long.
+const SETTLE_MS = 250;
+
+// The largest ratio at or below `wanted`, else the smallest.
+function step(ratios, wanted) {
+  let r = ratios[0];
+  for (const s of ratios) if (s <= wanted + 1e-9) r = s;
+  return r;
+}
+
+// `at` CSS pixels moved to the nearest whole device pixel.
+function onDevicePixel(at) {
+  const dpr = window.devicePixelRatio;
+  return Math.round(at * dpr) / dpr;
+}
+
+class Layout {
+  // `parts`: the stage that holds the form and the row below it, the canvas, and the touch
+  // layout's place for the picture. `drawAt(ratio)` draws the picture anew at a ratio;
+  // `pictureSize()` gives its size in device pixels at the ratio drawn at.
+  constructor(ratios, parts, drawAt, pictureSize) {
+    this.ratios = ratios;
+    this.parts = parts;
+    this.drawAt = drawAt;
+    this.pictureSize = pictureSize;
+    this.ratio = 1;
+    this.coarse = window.matchMedia('(pointer: coarse)');
+    const again = () => this.apply();
+    window.addEventListener('resize', again);
+    this.coarse.addEventListener('change', again);
+    if (window.visualViewport) {
+      let settling = null;
+      window.visualViewport.addEventListener('resize', () => {
+        clearTimeout(settling);
+        settling = setTimeout(() => this.zoomed(), SETTLE_MS);
+      });
+    }
+  }
+
+  // Which layout, at which scale; the picture drawn for it.
+  apply() {
+    const { stage, below } = this.parts;
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    document.body.classList.remove('touch', 'landscape');
+    stage.style.transform = '';
+    const belowHeight = below.offsetHeight;
+    const fit = Math.min(width / CLIENT_WIDTH, height / (CLIENT_HEIGHT + belowHeight));
+    if (!this.coarse.matches && fit >= READABLE_SCALE) this.windowLayout(width, height, fit, belowHeight);
+    else this.touchLayout(width, height);
+    this.zoomed();
+  }
+
+  windowLayout(width, height, fit, belowHeight) {
+    const scale = this.scaleFor(fit);
+    const left = onDevicePixel((width - CLIENT_WIDTH * scale) / 2);
+    const top = onDevicePixel((height - (CLIENT_HEIGHT + belowHeight) * scale) / 2);
+    this.parts.stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    this.place(left, top, scale);
+  }
+
+  // The picture as large as the window allows beside its controls (landscape) or above them
+  // (portrait), with the firing angle under it.
+  touchLayout(width, height) {
+    const landscape = width > height;
+    document.body.classList.add('touch');
+    document.body.classList.toggle('landscape', landscape);
+    const room = landscape
+      ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
+      : [width - 2 * GAP, height - ANGLE_ROW - PANEL_HEIGHT - 4 * GAP];
+    const scale = this.scaleFor(Math.max(0.1, Math.min(room[0] / PICTURE_WIDTH, room[1] / PICTURE_HEIGHT)));
+    const area = this.parts.area;
+    area.style.width = `${PICTURE_WIDTH * scale}px`;
+    area.style.height = `${PICTURE_HEIGHT * scale}px`;
+    const box = area.getBoundingClientRect();
+    this.place(onDevicePixel(box.left + window.scrollX), onDevicePixel(box.top + window.scrollY), scale);
+  }
+
+  // The largest scale up to `fit` at which the picture's ratio is a step; below the first step
+  // the picture drawn at it, shown smaller.
+  scaleFor(fit) {
+    const dpr = window.devicePixelRatio;
+    this.base = fit * dpr >= this.ratios[0] ? step(this.ratios, fit * dpr) : this.ratios[0];
+    return Math.min(fit, this.base / dpr);
+  }
+
+  place(left, top, scale) {
+    const canvas = this.parts.canvas;
+    canvas.style.left = `${left}px`;
+    canvas.style.top = `${top}px`;
+    this.scale = scale;
+  }
+
+  // At a pinch zoom the picture is drawn at the zoomed ratio, up to the largest; its size on
+  // the page stays.
+  zoomed() {
+    const zoom = window.visualViewport ? window.visualViewport.scale : 1;
+    const ratio = zoom > 1 ? step(this.ratios, this.base * zoom) : this.base;
+    if (ratio !== this.ratio) {
+      this.ratio = ratio;
+      this.drawAt(ratio);
+    }
+    // Unzoomed at a step, the canvas covers its backing store's device pixels exactly.
+    const canvas = this.parts.canvas;
+    const dpr = window.devicePixelRatio;
+    const exact = this.scale * dpr === this.base && ratio === this.base;
+    const size = this.pictureSize();
+    canvas.style.width = `${exact ? size.width / dpr : PICTURE_WIDTH * this.scale}px`;
+    canvas.style.height = `${exact ? size.height / dpr : PICTURE_HEIGHT * this.scale}px`;
+    canvas.classList.toggle('smooth', this.scale * dpr < this.base);
+  }
+}
+
+return { Layout, PICTURE_WIDTH, PICTURE_HEIGHT };

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The firing angle by finger: the slider follows a finger from its first movement (a browser's
+// own range input waits for a slop of about 15 pixels and then jumps), a tap on its track goes
+// to that place, and the touch layout's -1 and +1 buttons step once per tap.
+
+// A range input's thumb, which the browser keeps inside the track: its middle runs from half a
+// thumb after the track's start to half a thumb before its end.
+const THUMB = 16;
+
+function angleButtons(angle, minus, plus) {
+  minus.addEventListener('click', () => angle.moveTo(angle.position - 1));
+  plus.addEventListener('click', () => angle.moveTo(angle.position + 1));
+
+  const bar = angle.bar;
+  const max = () => Number(bar.max);
+  const degreesPerPixel = () => max() / Math.max(1, bar.getBoundingClientRect().width - THUMB);
+  bar.addEventListener('pointerdown', (down) => {
+    if (down.pointerType === 'mouse' || !down.isPrimary) return;
+    down.preventDefault();
+    bar.setPointerCapture(down.pointerId);
+    const from = { x: down.clientX, position: angle.position };
+    let moved = false;
+    const move = (e) => {
+      moved = true;
+      angle.moveTo(from.position + Math.round((e.clientX - from.x) * degreesPerPixel()));
+    };
+    const end = (e) => {
+      bar.removeEventListener('pointermove', move);
+      bar.removeEventListener('pointerup', end);
+      bar.removeEventListener('pointercancel', end);
+      if (moved || e.type !== 'pointerup') return;
+      const box = bar.getBoundingClientRect();
+      angle.moveTo(Math.round((e.clientX - box.left - THUMB / 2) * degreesPerPixel()));
+    };
+    bar.addEventListener('pointermove', move);
+    bar.addEventListener('pointerup', end);
+    bar.addEventListener('pointercancel', end);
+  });
+}
+
+return { angleButtons };
