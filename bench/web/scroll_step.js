@@ -4,8 +4,9 @@
 // each step timed from the input event to the picture's pixels on the canvas. Like the native
 // benchmark, each repetition gives the mean step of a walk through all positions, and the
 // median of the repetitions is the figure; the views' repetitions are interleaved at random.
-// Also the first full drawing after a load (window.kalderinoFirstDrawMs), over fresh loads.
-// Prints lines "browser_step_ms VIEW MEDIAN" and "first_draw_ms MEDIAN MAX".
+// Also the first full drawing after a load (window.kalderinoFirstDrawMs), over fresh loads. All
+// of it at device pixel ratios 1 and 2.
+// Prints lines "browser_step_ms VIEW RATIO MEDIAN" and "first_draw_ms RATIO MEDIAN MAX".
 // Usage: node scroll_step.js [page.html]   Environment: REPETITIONS (default 10), LOADS (5)
 'use strict';
 
@@ -44,36 +45,49 @@ function median(values) {
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 }
 
+// A page on a screen of `ratio` device pixels to a CSS pixel, in a window where the window's
+// layout lands on that ratio; fails when the picture is not drawn at it.
+async function openAt(browser, file, ratio, fragment) {
+  const page = await b.openPage(browser, file, fragment,
+    { beforeLoad: (p) => p.setViewport({ width: 1100, height: 800, deviceScaleFactor: ratio }) });
+  const width = await page.evaluate(() => document.getElementById('Bild').width);
+  if (width !== Math.floor(751 * ratio + 0.5)) throw new Error(`the picture is ${width} pixels wide at ratio ${ratio}`);
+  return page;
+}
+
 async function main() {
   const file = b.pagePath(process.argv.slice(2));
   const repetitions = Number(process.env.REPETITIONS || 10);
   const loads = Number(process.env.LOADS || 5);
   const browser = await b.launchChromium();
   try {
-    const firstDraws = [];
-    for (let i = 0; i < loads; i++) {
-      const page = await b.openPage(browser, file);
-      firstDraws.push(await page.evaluate(() => window.kalderinoFirstDrawMs));
-      await page.close();
-    }
+    for (const ratio of [1, 2]) {
+      const firstDraws = [];
+      for (let i = 0; i < loads; i++) {
+        const page = await openAt(browser, file, ratio);
+        firstDraws.push(await page.evaluate(() => window.kalderinoFirstDrawMs));
+        await page.close();
+      }
 
-    const page = await b.openPage(browser, file, VIEWS.function_view);
-    const times = Object.fromEntries(Object.keys(VIEWS).map((v) => [v, []]));
-    // A first walk of each view warms the page up, as the native benchmark's first iterations do.
-    const order = [...Object.keys(VIEWS)];
-    for (let r = 0; r <= repetitions; r++) {
-      for (let i = order.length - 1; i > 0; i--) {
-        const j = Math.floor(Math.random() * (i + 1));
-        [order[i], order[j]] = [order[j], order[i]];
+      const page = await openAt(browser, file, ratio, VIEWS.function_view);
+      const times = Object.fromEntries(Object.keys(VIEWS).map((v) => [v, []]));
+      // A first walk of each view warms the page up, as the native benchmark's first iterations do.
+      const order = [...Object.keys(VIEWS)];
+      for (let r = 0; r <= repetitions; r++) {
+        for (let i = order.length - 1; i > 0; i--) {
+          const j = Math.floor(Math.random() * (i + 1));
+          [order[i], order[j]] = [order[j], order[i]];
+        }
+        for (const view of order) {
+          await b.goToFragment(page, VIEWS[view]);
+          const ms = await page.evaluate(walk);
+          if (r > 0) times[view].push(ms);
+        }
       }
-      for (const view of order) {
-        await b.goToFragment(page, VIEWS[view]);
-        const ms = await page.evaluate(walk);
-        if (r > 0) times[view].push(ms);
-      }
+      await page.close();
+      for (const [view, t] of Object.entries(times)) console.log(`browser_step_ms ${view} ${ratio} ${median(t).toFixed(3)}`);
+      console.log(`first_draw_ms ${ratio} ${median(firstDraws).toFixed(1)} ${Math.max(...firstDraws).toFixed(1)}`);
     }
-    for (const [view, t] of Object.entries(times)) console.log(`browser_step_ms ${view} ${median(t).toFixed(3)}`);
-    console.log(`first_draw_ms ${median(firstDraws).toFixed(1)} ${Math.max(...firstDraws).toFixed(1)}`);
   } finally {
     await browser.close();
   }

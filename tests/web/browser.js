@@ -111,17 +111,19 @@ async function fragmentOf(page) {
   return page.evaluate(() => location.hash.slice(1));
 }
 
-// The drawing area with its caption strip as RGBA bytes, straight from the canvas. Deflated in
-// the page: the pictures are mostly background, and the protocol carries text.
+// The drawing area with its caption strip as RGBA bytes, straight from the canvas, in the
+// device pixels it is drawn at. Deflated in the page: the pictures are mostly background, and
+// the protocol carries text.
 async function canvasPixels(page) {
-  const b64 = await page.evaluate(async (w, h) => {
-    const data = document.getElementById('Bild').getContext('2d').getImageData(0, 0, w, h).data;
+  const b64 = await page.evaluate(async () => {
+    const canvas = document.getElementById('Bild');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const deflated = new Blob([data]).stream().pipeThrough(new CompressionStream('deflate'));
     const bytes = new Uint8Array(await new Response(deflated).arrayBuffer());
     let s = '';
     for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(s);
-  }, PICTURE_WIDTH, PICTURE_HEIGHT);
+  });
   return zlib.inflateSync(Buffer.from(b64, 'base64'));
 }
 

@@ -141,10 +141,12 @@ async function main() {
     const page = await b.openPage(browser, file, 'f=1&alpha=90&n=30&harm=0&view=function&form=cos-sin&scheme=0');
     const pixels = await b.canvasPixels(page);
 
-    // The button where the window has it, between the information line and the scroll bar.
+    // The button where the window has it in its client area, between the information line and
+    // the scroll bar.
     const box = await page.$eval('#Bton', (e) => {
       const r = e.getBoundingClientRect();
-      return [r.left, r.top, r.width, r.height].join(',');
+      const form = document.getElementById('Form1').getBoundingClientRect();
+      return [r.left - form.left, r.top - form.top, r.width, r.height].join(',');
     });
     check('Bton: left, top, width, height', box, '333,684,24,24');
     check('Bton: tooltip', await title(page), tip(false, PARTIAL_SUM, 50));

@@ -5,8 +5,11 @@
 //
 // Input on stdin, repeated: a fragment line as the page keeps it in its address
 // ("f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0"), then the page's pixels
-// x 0..750, y 0..713 as RGBA bytes (getImageData). Output: one line per picture that differs,
-// a summary of the counts per class; exit status 1 when any pixel is unexplained.
+// x 0..750, y 0..713 as RGBA bytes (getImageData). A key "ratio" of the input's own after the
+// link's keys ("&ratio=1.5") names the device pixel ratio the page drew at; the pixels are then
+// those of the exporter's picture at that --scale, and the classes below apply scaled. Output: one
+// line per picture that differs, a summary of the counts per class; exit status 1 when any pixel is
+// unexplained.
 //
 // The classes:
 // (a) phase sign: a phase printed as 180.000 on one side and -180.000 on the other (with its
@@ -26,6 +29,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -49,8 +53,6 @@ namespace {
 
 using namespace kalderino;
 
-constexpr int kWidth = kPictureWidth;
-constexpr int kHeight = kPictureHeight;
 constexpr int kVariants = 24;
 // A coefficient part this small is rounding noise around a mathematical zero: the parts that
 // are not zero are above 1e-9 at every whole degree, the noise below 1e-17.
@@ -81,6 +83,7 @@ bool parse_fragment(const std::string& fragment, Setting& out) {
     r.n = std::stoi(kv.at("n"));
     r.harmonics = kv.at("harm") == "1";
     r.scheme = std::stoi(kv.at("scheme"));
+    if (const auto ratio = kv.find("ratio"); ratio != kv.end()) r.scale = std::stod(ratio->second);
     const std::string view = kv.at("view");
     r.view = view == "spectrum"   ? View::spectrum
              : view == "even-odd" ? View::even_odd
@@ -96,35 +99,38 @@ bool parse_fragment(const std::string& fragment, Setting& out) {
   return true;
 }
 
-Rgb to_rgb(const QImage& image) {
-  Rgb out(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < kWidth; ++x) out[y * kWidth + x] = line[x] & 0xFFFFFFu;
-  }
-  return out;
-}
+// The picture's size in device pixels at the request's scale.
+int width_of(const PictureRequest& r) { return device_extent(kPictureWidth, r.scale); }
+int height_of(const PictureRequest& r) { return device_extent(kPictureHeight, r.scale); }
 
-// A drawing into the exporter's white image of the window's width, cut to the picture.
-Rgb drawn(const std::function<void(Canvas&)>& draw) {
-  QImage image(kClientWidth, kHeight, QImage::Format_RGB32);
+// A drawing into the exporter's white image of the window's width, cut to the picture, at the
+// request's scale.
+Rgb drawn(const PictureRequest& r, const std::function<void(Canvas&)>& draw) {
+  QImage image(device_extent(kClientWidth, r.scale), height_of(r), QImage::Format_RGB32);
+  image.setDevicePixelRatio(r.scale);
   image.fill(Qt::white);
   {
     PainterCanvas canvas(image);
     draw(canvas);
   }
-  return to_rgb(image);
+  const int width = width_of(r);
+  Rgb out(static_cast<std::size_t>(width) * static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) out[y * width + x] = line[x] & 0xFFFFFFu;
+  }
+  return out;
 }
 
 // The exporter's own picture, drawn as kalderino-export picture draws its PNG.
 Rgb exporter_picture(const PictureRequest& r, const std::string& separator) {
-  return drawn([&](Canvas& c) { draw_picture(c, r, separator); });
+  return drawn(r, [&](Canvas& c) { draw_picture(c, r, separator); });
 }
 
 // The exporter's drawing with the model changed between preparation and drawing.
 Rgb changed_picture(const PictureRequest& r, const std::string& separator,
                     const std::function<void(ProgramState&, FourierModel&)>& change) {
-  return drawn([&](Canvas& c) {
+  return drawn(r, [&](Canvas& c) {
     PreparedPicture p;
     prepare_picture(c, r, p);
     change(p.state, p.model);
@@ -188,9 +194,10 @@ void nudge_rows(FourierModel& m, std::mt19937_64& random) {
 // angle that is a whole multiple of 36 degrees (71 steps) lies exactly on a sample, as does the
 // bipolar waveform's second firing 180 degrees later. Marks the columns that the curves'
 // segments into and out of such a sample may touch, with the 2-pixel pen's spread. The columns
-// are the function view's (82 + j / 710 * 628, rounded half to even).
+// are the function view's (82 + j / 710 * 628, rounded half to even); at another scale the
+// device columns those cover.
 std::vector<bool> exact_sample_columns(const PictureRequest& r) {
-  std::vector<bool> out(kWidth, false);
+  std::vector<bool> out(width_of(r), false);
   if (r.view != View::function) return out;
   std::vector<int> samples{355};
   if (r.alpha_deg % 36 == 0) {
@@ -200,9 +207,11 @@ std::vector<bool> exact_sample_columns(const PictureRequest& r) {
   const auto x_of = [](int j) {
     return 82 + static_cast<int>(round_half_even(static_cast<Real>(j) / 710.0L * 628.0L));
   };
-  for (const int j : samples)
-    for (int x = x_of(std::max(j - 1, 0)) - 1; x <= x_of(std::min(j + 1, 710)) + 1; ++x)
-      out[x] = true;
+  for (const int j : samples) {
+    const int first = static_cast<int>(std::floor((x_of(std::max(j - 1, 0)) - 1) * r.scale));
+    const int last = static_cast<int>(std::ceil((x_of(std::min(j + 1, 710)) + 2) * r.scale));
+    for (int x = first; x < last; ++x) out[x] = true;
+  }
   return out;
 }
 
@@ -215,7 +224,7 @@ struct Counts {
 };
 
 struct Box {
-  int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
   void add(int x, int y) {
     x0 = std::min(x0, x);
     y0 = std::min(y0, y);
@@ -228,10 +237,11 @@ struct Box {
   }
 };
 
-void save_png(const Rgb& pixels, const std::string& path) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) image.setPixel(x, y, 0xFF000000u | pixels[y * kWidth + x]);
+void save_png(const Rgb& pixels, const PictureRequest& r, const std::string& path) {
+  const int width = width_of(r);
+  QImage image(width, height_of(r), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | pixels[y * width + x]);
   image.save(QString::fromStdString(path));
 }
 
@@ -245,7 +255,8 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
                  const Rgb& native) {
   Verdict v;
   std::vector<int> differing;
-  for (int i = 0; i < kWidth * kHeight; ++i)
+  const int width = width_of(r);
+  for (int i = 0; i < static_cast<int>(native.size()); ++i)
     if (page[i] != native[i]) differing.push_back(i);
   v.differing = static_cast<long>(differing.size());
   if (differing.empty()) return v;
@@ -292,11 +303,11 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
       ++v.a;
     else if (any_explains(rows, i))
       ++v.b;
-    else if (exact_column[i % kWidth])
+    else if (exact_column[i % width])
       ++v.c;
     else {
       ++v.bad;
-      v.bad_box.add(i % kWidth, i / kWidth);
+      v.bad_box.add(i % width, i / width);
     }
   }
   // A coefficient of the complex form shows at n and -n.
@@ -338,8 +349,8 @@ void report(const Setting& setting, const Rgb& page, Counts& counts, const char*
       std::string name = setting.fragment;
       for (char& ch : name)
         if (ch == '&' || ch == '=') ch = '_';
-      save_png(page, std::string(artifacts) + "/" + name + ".page.png");
-      save_png(native, std::string(artifacts) + "/" + name + ".native.png");
+      save_png(page, setting.request, std::string(artifacts) + "/" + name + ".page.png");
+      save_png(native, setting.request, std::string(artifacts) + "/" + name + ".native.png");
     }
   }
   std::cout << "\n" << std::flush;
@@ -409,7 +420,7 @@ int self_test() {
       {"one pixel", "f=1&alpha=40&n=5&harm=0&view=even-odd&form=cos-sin&scheme=0",
        [](const PictureRequest& r) {
          Rgb p = exporter_picture(r, ".");
-         p[300 * kWidth + 400] ^= 0x010101u;
+         p[300 * kPictureWidth + 400] ^= 0x010101u;
          return p;
        },
        false, false, false, true},
@@ -442,19 +453,20 @@ int main(int argc, char** argv) {
 
   Counts counts;
   std::string fragment;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kWidth) * kHeight * 4);
   while (std::getline(std::cin, fragment)) {
     Setting setting;
     if (!parse_fragment(fragment, setting)) {
       std::cout << "BROKEN input: cannot read the settings '" << fragment << "'\n";
       return 2;
     }
+    Rgb page(static_cast<std::size_t>(width_of(setting.request)) *
+             static_cast<std::size_t>(height_of(setting.request)));
+    std::vector<unsigned char> bytes(page.size() * 4);
     if (!std::cin.read(reinterpret_cast<char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()))) {
       std::cout << "BROKEN input: the pixels of '" << fragment << "' are cut short\n";
       return 2;
     }
-    Rgb page(static_cast<std::size_t>(kWidth) * kHeight);
     for (std::size_t i = 0; i < page.size(); ++i)
       page[i] = (std::uint32_t{bytes[4 * i]} << 16) | (std::uint32_t{bytes[4 * i + 1]} << 8) |
                 bytes[4 * i + 2];
