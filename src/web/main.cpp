@@ -230,16 +230,19 @@ EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
 }
 
 // Draws from now on at `ratio` device pixels to a pixel, one of kal_ratios (others are refused
-// with 0), and draws the picture on screen anew at it.
-EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio) {
+// with 0), and draws the picture on screen anew at it unless `redraw` is 0 (the page chooses its
+// ratio before it opens its first setting, which draws anyway).
+EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio, int redraw) {
   const auto& ratios = kalderino::raster::kBakedRatios;
   if (std::find(ratios.begin(), ratios.end(), ratio) == ratios.end()) return 0;
   if (ratio != page->ratio) {
     page->ratio = ratio;
     page->glyphs = kalderino::raster::BakedGlyphSource(kalderino::raster::baked_faces(), ratio);
     page->canvas.retarget(page->surface(), page->glyphs, ratio);
-    page->logic.redraw();
-    kalderino::finish();
+    if (redraw != 0) {
+      page->logic.redraw();
+      kalderino::finish();
+    }
   }
   return 1;
 }

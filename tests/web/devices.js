@@ -5,8 +5,8 @@
 // least 44 CSS pixels where the pointer is coarse, and the canvas's backing store has the
 // device pixels it covers, with the exporter's picture at that ratio (up to the tie classes,
 // which web_tie_check sorts out). On the touch screens a finger drags the firing angle, taps its
-// -1 and +1 buttons and opens the tone menu by a long press; turning the device keeps the
-// setting. A screenshot of each device lands in the artifacts folder.
+// -1 and +1 buttons and opens the tone menu by a long press; a pinch zoom draws the picture
+// anew at the zoomed ratio; turning the device keeps the setting. A screenshot of each device lands in the artifacts folder.
 // Usage: node devices.js WEB_TIE_CHECK [page.html]
 'use strict';
 
@@ -164,6 +164,23 @@ async function checkTouch(page, name) {
   await page.keyboard.press('Escape');
 }
 
+// Pinch-zoomed to twice the size, the picture is drawn anew at twice its ratio (up to 4) once
+// the zoom has settled, the exporter's picture at that ratio again; back at 1, as before.
+async function checkPinchZoom(page, name, tieCheck, fragment) {
+  const cdp = await page.createCDPSession();
+  const width = () => page.evaluate(() => document.getElementById('Bild').width);
+  const before = await width();
+  const zoomed = Math.floor(751 * Math.min(4, 2 * ratioOf(before)) + 0.5);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction((w) => document.getElementById('Bild').width === w, { timeout: 10000 }, zoomed)
+    .catch(() => failures.push(`${name}: zoomed in, the picture is not drawn at twice its ratio`));
+  await tieCheck.send(`${fragment}&ratio=${ratioOf(await width())}`, await b.canvasPixels(page));
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+  await page.waitForFunction((w) => document.getElementById('Bild').width === w, { timeout: 10000 }, before)
+    .catch(() => failures.push(`${name}: zoomed out, the picture is not drawn at its ratio again`));
+  await cdp.detach();
+}
+
 async function main() {
   const checker = process.argv[2];
   const file = b.pagePath(process.argv.slice(3));
@@ -180,6 +197,7 @@ async function main() {
       await checkLayout(page, device, tieCheck, SPECTRUM);
       if (touch) {
         await checkTouch(page, name);
+        await checkPinchZoom(page, name, tieCheck, await b.fragmentOf(page));
         // Turned: the other layout at once, the same setting.
         const before = await b.fragmentOf(page);
         const turned = viewport(device);

@@ -35,9 +35,9 @@ return {
   reinzelItem: () => Module._kal_reinzel_item(),
   rbuntItem: () => Module._kal_rbunt_item(),
   // The device pixel ratios the picture can be drawn at, ascending; drawAt(ratio) draws it
-  // anew at one of them.
+  // anew at one of them, or only chooses it for the next drawing when `redraw` is false.
   ratios: () => json(Module._kal_ratios()),
-  drawAt: (ratio) => Module._kal_ratio(ratio) === 1,
+  drawAt: (ratio, redraw) => Module._kal_ratio(ratio, redraw ? 1 : 0) === 1,
   // The drawing area with its caption strip as an ImageData in device pixels at the ratio drawn
   // at, over a view of the compiled code's memory that the next call may overwrite.
   pictureSize,

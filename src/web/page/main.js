@@ -71,7 +71,7 @@ function start() {
   window.addEventListener('hashchange', followLink);
   const parts = { stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area') };
   const drawAt = (ratio) => {
-    bridge.drawAt(ratio);
+    bridge.drawAt(ratio, frames > 0);
     if (frames > 0) show();
   };
   new layout.Layout(bridge.ratios(), parts, drawAt, bridge.pictureSize).apply();
