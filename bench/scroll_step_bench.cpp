@@ -5,7 +5,7 @@
 
 #include "model/fourier.h"
 #include "model/program_state.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
@@ -20,7 +20,7 @@ namespace {
 template <typename Draw>
 void scroll_step(benchmark::State& state, Draw draw) {
   QImage backing(1016, 714, QImage::Format_RGB32);
-  PainterCanvas canvas(backing);
+  ImageCanvas canvas(backing);
   ProgramState s;
   init_on_create(s);
   s.fktnr = 1;

@@ -9,7 +9,7 @@
 
 #include "model/fourier.h"
 #include "model/program_state.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
@@ -59,7 +59,7 @@ class TForm1 : public QWidget {
   void BhardcopyClick();
 
   QImage backing_;
-  PainterCanvas canvas_;
+  ImageCanvas canvas_;
   WindowLogic logic_;
   bool activated_ = false;
 

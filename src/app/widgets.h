@@ -9,7 +9,7 @@
 #include <QSize>
 #include <optional>
 
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "window_logic/controls.h"
 
 class QKeyEvent;
@@ -48,7 +48,7 @@ class CaptionStrip final : public QFrame {
  private:
   QLabel* caption_ = nullptr;
   QImage image_;
-  std::optional<PainterCanvas> canvas_;
+  std::optional<ImageCanvas> canvas_;
 };
 
 // The widget of one row of the control table as a child of `parent`: for a radio item, the

@@ -16,7 +16,8 @@
 #include "export/output_file.h"
 #include "model/fourier.h"
 #include "model/sweep.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
+#include "render/vector_canvas.h"
 #include "views/caption_strip.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
@@ -76,13 +77,13 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setTitle(QStringLiteral("KALDERINO"));
-    PainterCanvas canvas(svg, size);
+    VectorCanvas canvas(svg, size);
     draw(canvas);
   } else if (format == PictureFormat::pdf) {
     QPdfWriter pdf(&buffer);
     pdf.setTitle(QStringLiteral("KALDERINO"));
     pdf.setCreator(QStringLiteral("KALDERINO"));
-    PainterCanvas canvas(pdf, size);
+    VectorCanvas canvas(pdf, size);
     draw(canvas);
   } else {
     QImage image(device_extent(draw_width, scale), device_extent(size.height(), scale),
@@ -90,7 +91,7 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       draw(canvas);
     }
     image.setDevicePixelRatio(1);

@@ -13,6 +13,7 @@ void RasterCanvas::retarget(Pixels pixels, GlyphSource& glyphs, double ratio) {
   pixels_ = pixels;
   glyphs_ = &glyphs;
   ratio_ = ratio;
+  pattern_step_ = 0;
 }
 
 void RasterCanvas::Refresh() {

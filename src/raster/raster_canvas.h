@@ -21,13 +21,14 @@ namespace kalderino::raster {
 // size divided by the ratio, and every line and text is drawn at the pixels' own resolution:
 // lines as raster.h scales them, letters at their top-left corner's place times the ratio, as the
 // glyph source gives them for the pixels' resolution.
-class RasterCanvas final : public Canvas {
+class RasterCanvas : public Canvas {
  public:
-  // Neither the pixels nor the glyph source are owned; both must outlive the canvas.
+  // Neither the pixels nor the glyph source are owned; both must outlive the canvas, or its
+  // next retarget.
   RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio = 1.0);
 
-  // Draws into other pixels at another ratio from then on, for a page whose device pixel ratio
-  // changed; pen, font, position and window colour stay as they are.
+  // Draws on other pixels with other letters from now on, as the constructor would; pen, font,
+  // position and window colour stay as they are.
   void retarget(Pixels pixels, GlyphSource& glyphs, double ratio);
 
   void Refresh() override;

@@ -51,7 +51,7 @@ struct TPoint {
 };
 
 // The drawing surface the views were designed for. Implementations: the recording canvas of
-// the tests and PainterCanvas for pixels (window, PNG, SVG).
+// the tests, ImageCanvas for pixels (window, PNG) and VectorCanvas for SVG and PDF.
 class Canvas {
  public:
   virtual ~Canvas() = default;

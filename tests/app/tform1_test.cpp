@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "views/caption_strip.h"
 #include "window_logic/controls.h"
 
@@ -238,7 +238,7 @@ TEST(Form, TheScreenShowsTheNewCaption) {
                            .copy(0, 0, kCaptionStripWidth, kCaptionStripHeight);
   QImage expected(kCaptionStripWidth, kCaptionStripHeight, QImage::Format_RGB32);
   {
-    PainterCanvas canvas(expected);
+    ImageCanvas canvas(expected);
     draw_caption_strip(canvas, w.caption("L_Fkt_text").toStdString());
   }
   EXPECT_TRUE(w.caption("L_Fkt_text").contains("SINUS UNIPOLAR"));
@@ -444,7 +444,7 @@ TEST(Form, DrawsAtTheDevicePixelRatioOfItsScreen) {
   expected.setDevicePixelRatio(2.0);
   expected.fill(Qt::white);
   {
-    PainterCanvas canvas(expected);
+    ImageCanvas canvas(expected);
     WindowLogic logic(canvas, QLocale::system().decimalPoint().toStdString());
     logic.Form_create();
     logic.Bsummind_pluClick();

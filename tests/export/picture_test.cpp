@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "model/fourier.h"
-#include "views/caption_strip.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "support/qstring_print.h"
+#include "views/caption_strip.h"
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
@@ -71,7 +71,7 @@ QImage window_drawing(const Case& c) {
   QImage backing(1016, 714, QImage::Format_RGB32);
   backing.fill(Qt::white);
   {
-    PainterCanvas canvas(backing);
+    ImageCanvas canvas(backing);
     ProgramState s;
     Palette palette;
     FourierModel m;
@@ -258,7 +258,7 @@ TEST(CaptionStrip, CoversTheStripWithBevelAndCaption) {
   const auto strip = [](std::string_view caption) {
     QImage image(kCaptionStripWidth, kCaptionStripHeight, QImage::Format_RGB32);
     image.fill(Qt::magenta);
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     draw_caption_strip(canvas, caption);
     return image;
   };

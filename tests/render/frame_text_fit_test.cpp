@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "model/program_state.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 #include "views/even_odd_view.h"
 #include "views/palette.h"
 
@@ -23,7 +23,7 @@ TEST(FrameTexts, EvenOddHeadingsAndVerdictsEndBeforeTheControlPanel) {
     set_position(s, 45);
     Palette palette;
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       apply_scheme(0, s, palette, canvas);
       ger_unger_zeichnen(canvas, s, palette, n);
     }

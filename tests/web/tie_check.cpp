@@ -47,7 +47,7 @@
 #include "export/export_picture.h"
 #include "model/fourier.h"
 #include "model/number_text.h"
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ Rgb drawn(const PictureRequest& r, const std::function<void(Canvas&)>& draw) {
   image.setDevicePixelRatio(r.scale);
   image.fill(Qt::white);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     draw(canvas);
   }
   const int width = width_of(r);

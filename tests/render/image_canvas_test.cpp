@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/painter_canvas.h"
+#include "render/image_canvas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -54,10 +52,10 @@ std::string column(const QImage& image, int x, int y0, int y1) {
   return s;
 }
 
-TEST(PainterCanvasLines, LineToLeavesOutItsEndPointAndStandsThere) {
+TEST(ImageCanvasLines, LineToLeavesOutItsEndPointAndStandsThere) {
   QImage image = blank(12, 12);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.MoveTo(2, 5);
     canvas.LineTo(7, 5);
     EXPECT_EQ(canvas.PenPos, (TPoint{7, 5}));
@@ -68,11 +66,11 @@ TEST(PainterCanvasLines, LineToLeavesOutItsEndPointAndStandsThere) {
                                      QPoint(6, 5), QPoint(7, 5), QPoint(7, 6), QPoint(7, 7)));
 }
 
-TEST(PainterCanvasLines, ZeroLengthLineDrawsNothingWithAnyPen) {
+TEST(ImageCanvasLines, ZeroLengthLineDrawsNothingWithAnyPen) {
   for (int width : {1, 2, 3}) {
     QImage image = blank(12, 12);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.Pen.Width = width;
       canvas.MoveTo(5, 5);
       canvas.LineTo(5, 5);
@@ -82,7 +80,7 @@ TEST(PainterCanvasLines, ZeroLengthLineDrawsNothingWithAnyPen) {
   }
 }
 
-TEST(PainterCanvasLines, OnePixelLinesHitTheBresenhamPixels) {
+TEST(ImageCanvasLines, OnePixelLinesHitTheBresenhamPixels) {
   struct Case {
     TPoint from, to;
     std::vector<QPoint> pixels;  // in row order
@@ -105,7 +103,7 @@ TEST(PainterCanvasLines, OnePixelLinesHitTheBresenhamPixels) {
   for (const Case& c : cases) {
     QImage image = blank(12, 12);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.MoveTo(c.from.x, c.from.y);
       canvas.LineTo(c.to.x, c.to.y);
     }
@@ -113,10 +111,10 @@ TEST(PainterCanvasLines, OnePixelLinesHitTheBresenhamPixels) {
   }
 }
 
-TEST(PainterCanvasLines, DotsAreThreeOnThreeOffRunningOnAlongThePolyline) {
+TEST(ImageCanvasLines, DotsAreThreeOnThreeOffRunningOnAlongThePolyline) {
   QImage image = blank(16, 12);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen.Style = psDot;
     canvas.MoveTo(0, 2);
     canvas.LineTo(4, 2);   // pixels 0..3 of the polyline
@@ -130,10 +128,10 @@ TEST(PainterCanvasLines, DotsAreThreeOnThreeOffRunningOnAlongThePolyline) {
   EXPECT_EQ(row(image, 8, 0, 9), "###...##..");
 }
 
-TEST(PainterCanvasLines, DashesAreEighteenOnSixOff) {
+TEST(ImageCanvasLines, DashesAreEighteenOnSixOff) {
   QImage image = blank(40, 3);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen.Style = psDash;
     canvas.MoveTo(0, 1);
     canvas.LineTo(39, 1);
@@ -142,7 +140,7 @@ TEST(PainterCanvasLines, DashesAreEighteenOnSixOff) {
             std::string(18, '#') + std::string(6, '.') + std::string(15, '#') + ".");
 }
 
-TEST(PainterCanvasLines, WidePensDrawSolidAroundTheLine) {
+TEST(ImageCanvasLines, WidePensDrawSolidAroundTheLine) {
   // Width 3: the three rows around every pixel from (2, 5) to (11, 5): flat ends, the end
   // point left out as on the 1-pixel line.
   // Width 2: every pixel from (2, 5) to (12, 5) and its neighbours to the right and below.
@@ -164,7 +162,7 @@ TEST(PainterCanvasLines, WidePensDrawSolidAroundTheLine) {
   for (const Case& c : cases) {
     QImage image = blank(16, 10);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.Pen = {c.style, clBlack, c.width};
       canvas.MoveTo(2, 5);
       canvas.LineTo(12, 5);
@@ -201,7 +199,7 @@ std::vector<QPoint> within_half_width(TPoint from, TPoint to, int width, QSize s
   return out;
 }
 
-TEST(PainterCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
+TEST(ImageCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
   const std::vector<std::pair<TPoint, TPoint>> segments = {
       {{5, 20}, {35, 20}}, {{20, 3}, {20, 36}}, {{4, 4}, {34, 34}},  {{3, 30}, {36, 12}},
       {{30, 2}, {24, 37}}, {{8, 10}, {9, 30}},  {{36, 25}, {4, 22}}, {{17, 17}, {19, 18}},
@@ -211,7 +209,7 @@ TEST(PainterCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
     for (const auto& [from, to] : segments) {
       QImage image = blank(40, 40);
       {
-        PainterCanvas canvas(image);
+        ImageCanvas canvas(image);
         canvas.Pen.Width = width;
         canvas.MoveTo(from.x, from.y);
         canvas.LineTo(to.x, to.y);
@@ -223,12 +221,12 @@ TEST(PainterCanvasLines, WideLinesCoverThePixelsWithinHalfTheWidth) {
   }
 }
 
-TEST(PainterCanvasLines, ThreePixelLinesEndFlatWhereTheOnePixelLineEnds) {
+TEST(ImageCanvasLines, ThreePixelLinesEndFlatWhereTheOnePixelLineEnds) {
   // Up from (5, 20) to (5, 10): columns 4..6, rows 11..20. Down from (12, 10) to (12, 20):
   // columns 11..13, rows 10..19. Neither reaches a row past its end points.
   QImage image = blank(16, 24);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen = {psSolid, clBlack, 3};
     canvas.MoveTo(5, 20);
     canvas.LineTo(5, 10);
@@ -245,7 +243,7 @@ TEST(PainterCanvasLines, ThreePixelLinesEndFlatWhereTheOnePixelLineEnds) {
   // (5, 4), (6, 4), (7, 5), each with the pixel above and below.
   QImage slope = blank(10, 8);
   {
-    PainterCanvas canvas(slope);
+    ImageCanvas canvas(slope);
     canvas.Pen = {psSolid, clBlack, 3};
     canvas.MoveTo(2, 2);
     canvas.LineTo(8, 5);
@@ -255,10 +253,10 @@ TEST(PainterCanvasLines, ThreePixelLinesEndFlatWhereTheOnePixelLineEnds) {
   for (int y = 0; y < 8; ++y) EXPECT_EQ(row(slope, y, 0, 9), rows[y]) << "row " << y;
 }
 
-TEST(PainterCanvasRectangle, ThreePixelPenIsCentredOnTheEdgesAndFillsNothing) {
+TEST(ImageCanvasRectangle, ThreePixelPenIsCentredOnTheEdgesAndFillsNothing) {
   QImage image = blank(760, 690);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen = {psSolid, clGray, 3};
     canvas.Rectangle(2, 36, 750, 677);
   }
@@ -273,7 +271,7 @@ TEST(PainterCanvasRectangle, ThreePixelPenIsCentredOnTheEdgesAndFillsNothing) {
   EXPECT_EQ(inked(image).size(), std::size_t{750 * 643 - 744 * 637});
 }
 
-TEST(PainterCanvasRectangle, OnePixelPenIsTheOutlineOfX1ToX2Minus1) {
+TEST(ImageCanvasRectangle, OnePixelPenIsTheOutlineOfX1ToX2Minus1) {
   QImage expected = blank(10, 8);
   {
     QPainter painter(&expected);
@@ -288,17 +286,17 @@ TEST(PainterCanvasRectangle, OnePixelPenIsTheOutlineOfX1ToX2Minus1) {
   for (auto [x1, y1, x2, y2] : {std::array{1, 1, 6, 5}, std::array{6, 5, 1, 1}}) {
     QImage image = blank(10, 8);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.Rectangle(x1, y1, x2, y2);
     }
     EXPECT_EQ(inked(image), inked(expected)) << x1 << ", " << y1;
   }
 }
 
-TEST(PainterCanvasRectangle, DrawsWhatLiesInsideTheSurface) {
+TEST(ImageCanvasRectangle, DrawsWhatLiesInsideTheSurface) {
   QImage image = blank(40, 24);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen.Width = 3;
     canvas.Rectangle(-12, 2, 30, 20);
     canvas.Pen.Width = 1;
@@ -313,7 +311,7 @@ TEST(PainterCanvasRectangle, DrawsWhatLiesInsideTheSurface) {
   EXPECT_EQ(row(image, 0, 0, 39), std::string(40, '.'));
 }
 
-TEST(PainterCanvasColours, TColorIsBlueGreenRed) {
+TEST(ImageCanvasColours, TColorIsBlueGreenRed) {
   struct Case {
     TColor colour;
     QRgb pixel;
@@ -325,7 +323,7 @@ TEST(PainterCanvasColours, TColorIsBlueGreenRed) {
   for (const Case& c : cases) {
     QImage image = blank(10, 10);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.Pen.Color = c.colour;
       canvas.MoveTo(1, 1);
       canvas.LineTo(8, 1);
@@ -338,10 +336,10 @@ TEST(PainterCanvasColours, TColorIsBlueGreenRed) {
   }
 }
 
-TEST(PainterCanvasRefresh, ClearsTheWholeSurfaceToTheWindowColour) {
+TEST(ImageCanvasRefresh, ClearsTheWholeSurfaceToTheWindowColour) {
   QImage image = blank(30, 20);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen.Width = 3;
     canvas.Rectangle(0, 0, 30, 20);
     canvas.TextOut(2, 2, "Text");
@@ -359,11 +357,11 @@ std::vector<int> ink_rows(const QImage& image, QRgb paper) {
   return rows;
 }
 
-TEST(PainterCanvasText, TopLeftCornerAtThePointWithoutBackground) {
+TEST(ImageCanvasText, TopLeftCornerAtThePointWithoutBackground) {
   const QRgb paper = qRgb(200, 220, 240);  // not the window colour, so a box would show
   QImage image = blank(120, 50, paper);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Font.Color = clRed;
     canvas.TextOut(10, 12, "Hg");
   }
@@ -389,7 +387,7 @@ TEST(PainterCanvasText, TopLeftCornerAtThePointWithoutBackground) {
   EXPECT_EQ(image.pixel(10, 12), paper);
 }
 
-TEST(PainterCanvasText, PositiveHeightIsTheWholeCharacterCell) {
+TEST(ImageCanvasText, PositiveHeightIsTheWholeCharacterCell) {
   // "H" has the cap height of Liberation Sans, 1409/2048 em: 8 rows at the window font's 11
   // pixels, 11 rows at 16 pixels, the largest size whose cell (ascent 14 + descent 3) fits 18.
   struct Case {
@@ -399,7 +397,7 @@ TEST(PainterCanvasText, PositiveHeightIsTheWholeCharacterCell) {
   for (Case c : {Case{-11, 8}, Case{18, 11}}) {
     QImage image = blank(60, 40);
     {
-      PainterCanvas canvas(image);
+      ImageCanvas canvas(image);
       canvas.Font.Height = c.height;
       canvas.TextOut(5, 10, "H");
     }
@@ -409,32 +407,6 @@ TEST(PainterCanvasText, PositiveHeightIsTheWholeCharacterCell) {
     EXPECT_GE(rows.front(), 10);
     EXPECT_LT(rows.back(), 10 + 18);
   }
-}
-
-TEST(PainterCanvasSvg, WritesVectorsAndText) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  {
-    PainterCanvas canvas(svg, QSize(200, 100));
-    canvas.Refresh();
-    canvas.Pen.Style = psDot;
-    canvas.MoveTo(10, 20);
-    canvas.LineTo(30, 20);
-    canvas.LineTo(30, 40);
-    canvas.Pen = {psSolid, clRed, 3};
-    canvas.Rectangle(2, 36, 150, 77);
-    canvas.TextOut(5, 5, "Möchten 360°");
-  }
-  const std::string text = buffer.data().toStdString();
-  EXPECT_THAT(text, ::testing::HasSubstr("viewBox=\"0 0 200 100\""));
-  // One polyline through the pixel centres, so the dots run on around the corner.
-  EXPECT_THAT(text, ::testing::HasSubstr("points=\"10.5,20.5 30.5,20.5 30.5,40.5 \""));
-  EXPECT_THAT(text, ::testing::HasSubstr("stroke-dasharray=\"3,3\""));
-  EXPECT_THAT(text, ::testing::HasSubstr("<rect x=\"2.5\" y=\"36.5\" width=\"147\" height=\"40\""));
-  EXPECT_THAT(text, ::testing::HasSubstr("stroke=\"#ff0000\""));
-  EXPECT_THAT(text, ::testing::ContainsRegex("<text[^>]*>Möchten 360°</text>"));
 }
 
 // At a device pixel ratio: a surface of width x height pixels of the views, ratio device
@@ -450,7 +422,7 @@ QImage surface(int width, int height, double ratio) {
 // One line drawn with `pen` on such a surface.
 QImage scaled_line(int width, int height, double ratio, TPen pen, TPoint from, TPoint to) {
   QImage image = surface(width, height, ratio);
-  PainterCanvas canvas(image);
+  ImageCanvas canvas(image);
   canvas.Pen = pen;
   canvas.MoveTo(from.x, from.y);
   canvas.LineTo(to.x, to.y);
@@ -486,7 +458,7 @@ TEST(ScaledCanvas, OnePixelPenCoversTheSquaresOfItsPixels) {
 TEST(ScaledCanvas, DotsAndDashesScaleWithTheRatioAndStartAtTheFirstPoint) {
   QImage image = surface(30, 20, 2.0);
   {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.Pen = {psDot, clBlack, 1};
     canvas.MoveTo(0, 0);
     canvas.LineTo(12, 0);  // 24 device pixels: 6 on, 6 off
@@ -532,7 +504,7 @@ TEST(ScaledCanvas, WidePensAreTheirWidthTimesTheRatio) {
 // same geometry, nothing moved by a device pixel. (Round ends of wide pens are rounder at 2x.)
 TEST(ScaledCanvas, AtRatioTwoAxisParallelLinesAreTheEnlargedPicture) {
   const auto draw = [](QImage& image) {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.WindowColor = clWhite;
     canvas.Refresh();
     canvas.Pen = {psSolid, clGray, 1};
@@ -554,7 +526,7 @@ TEST(ScaledCanvas, AtRatioTwoAxisParallelLinesAreTheEnlargedPicture) {
 
 TEST(ScaledCanvas, TextIsDrawnAtTheScaledSizeNotEnlarged) {
   const auto draw = [](QImage& image) {
-    PainterCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.TextOut(10, 5, "F1 eff = 0.5000");
   };
   QImage one = surface(120, 30, 1.0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/painter_canvas.h"
+#include "render/vector_canvas.h"
 
 #include <QColor>
 #include <QMarginsF>
@@ -10,8 +10,9 @@
 #include <QString>
 #include <QSvgGenerator>
 #include <cstdlib>
-#include <stdexcept>
 #include <utility>
+
+#include "raster/raster.h"
 
 namespace kalderino {
 
@@ -47,44 +48,16 @@ QPen vector_pen(const TPen& pen) {
   return q;
 }
 
-raster::Pixels pixels_of(QImage& image) {
-  switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-      break;
-    default:
-      throw std::invalid_argument("PainterCanvas draws on 32-bit RGB images only");
-  }
-  return {image.bits(), image.bytesPerLine(), image.width(), image.height()};
-}
-
 }  // namespace
 
-PainterCanvas::PainterCanvas(QImage& image) { retarget(image); }
-
-void PainterCanvas::release() {
-  raster_.reset();
-  painter_.end();
-}
-
-// The painter does no drawing on an image; while it is active, copies of the image are deep,
-// so the pixels the raster canvas writes stay the image's own.
-void PainterCanvas::retarget(QImage& image) {
-  painter_.begin(&image);
-  size_ = image.deviceIndependentSize().toSize();
-  glyphs_.emplace(image);
-  raster_.emplace(pixels_of(image), *glyphs_, image.devicePixelRatio());
-}
-
-PainterCanvas::PainterCanvas(QSvgGenerator& svg, QSize size) : size_(size), glyphs_(svg) {
+VectorCanvas::VectorCanvas(QSvgGenerator& svg, QSize size) : size_(size), glyphs_(svg) {
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(96);
   painter_.begin(&svg);
 }
 
-PainterCanvas::PainterCanvas(QPdfWriter& pdf, QSize size) : size_(size), glyphs_(pdf) {
+VectorCanvas::VectorCanvas(QPdfWriter& pdf, QSize size) : size_(size), glyphs_(pdf) {
   pdf.setResolution(96);
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setPageSize(
@@ -92,24 +65,14 @@ PainterCanvas::PainterCanvas(QPdfWriter& pdf, QSize size) : size_(size), glyphs_
   painter_.begin(&pdf);
 }
 
-PainterCanvas::~PainterCanvas() { flush_polyline(); }
+VectorCanvas::~VectorCanvas() { flush_polyline(); }
 
-raster::RasterCanvas& PainterCanvas::pixels() {
-  raster_->Pen = Pen;
-  raster_->Font = Font;
-  raster_->PenPos = PenPos;
-  raster_->WindowColor = WindowColor;
-  return *raster_;
-}
-
-void PainterCanvas::Refresh() {
-  if (raster_) return pixels().Refresh();
+void VectorCanvas::Refresh() {
   flush_polyline();
   painter_.fillRect(QRect(QPoint(0, 0), size_), to_qcolor(WindowColor));
 }
 
-void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  if (raster_) return pixels().Rectangle(x1, y1, x2, y2);
+void VectorCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (x1 == x2 || y1 == y2) return;
@@ -122,21 +85,12 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   painter_.drawRect(QRectF(corner.x(), corner.y(), x2 - x1 - 1, y2 - y1 - 1));
 }
 
-void PainterCanvas::MoveTo(int x, int y) {
-  if (raster_) {
-    pixels().MoveTo(x, y);
-  } else {
-    flush_polyline();
-  }
+void VectorCanvas::MoveTo(int x, int y) {
+  flush_polyline();
   PenPos = {x, y};
 }
 
-void PainterCanvas::LineTo(int x, int y) {
-  if (raster_) {
-    pixels().LineTo(x, y);
-    PenPos = {x, y};
-    return;
-  }
+void VectorCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   const TPoint to{x, y};
   PenPos = to;
@@ -157,20 +111,19 @@ void PainterCanvas::LineTo(int x, int y) {
   polyline_ << vector_point(to, raster::stroke_width(Pen));
 }
 
-void PainterCanvas::TextOut(int x, int y, std::string_view text) {
-  if (raster_) return pixels().TextOut(x, y, text);
+void VectorCanvas::TextOut(int x, int y, std::string_view text) {
   flush_polyline();
   // QPainter::setFont resolves the font anew even when it is the same.
   if (font_height_ != Font.Height) {
     font_height_ = Font.Height;
-    painter_.setFont(glyphs_->font(Font.Height));
+    painter_.setFont(glyphs_.font(Font.Height));
   }
   painter_.setPen(to_qcolor(Font.Color));
-  painter_.drawText(QPoint(x, y + glyphs_->ascent(Font.Height)),
+  painter_.drawText(QPoint(x, y + glyphs_.ascent(Font.Height)),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void PainterCanvas::flush_polyline() {
+void VectorCanvas::flush_polyline() {
   if (polyline_.isEmpty()) return;
   painter_.setPen(vector_pen(polyline_pen_));
   painter_.drawPolyline(polyline_);
