@@ -4,7 +4,7 @@
 // control lies inside the window (on a phone, inside its scrolling panel), every target is at
 // least 44 CSS pixels where the pointer is coarse, and the canvas's backing store has the
 // device pixels it covers, with the exporter's picture at that ratio (up to the tie classes,
-// which web_tie_check sorts out). On the touch screens a finger drags the firing angle, taps its
+// which web_tie_check sorts out); that picture also at every ratio of the set. On the touch screens a finger drags the firing angle, taps its
 // -1 and +1 buttons and opens the tone menu by a long press; a pinch zoom draws the picture
 // anew at the zoomed ratio; turning the device keeps the setting. A screenshot of each device lands in the artifacts folder.
 // Usage: node devices.js WEB_TIE_CHECK [page.html]
@@ -181,6 +181,27 @@ async function checkPinchZoom(page, name, tieCheck, fragment) {
   await cdp.detach();
 }
 
+// Every ratio of the set, on a desktop screen of that ratio whose window the window's layout
+// fills at scale 1: a function view with every harmonic, a spectrum in a phase form, the
+// even/odd view in black and white.
+const STEPS = [1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4];
+const STEP_PICTURES = [FRAGMENT, SPECTRUM, 'f=1&alpha=135&n=7&harm=0&view=even-odd&form=cos-sin&scheme=2'];
+
+async function checkSteps(browser, file, tieCheck) {
+  for (const ratio of STEPS) {
+    const page = await b.openPage(browser, file, FRAGMENT,
+      { beforeLoad: (p) => p.setViewport({ width: 1100, height: 800, deviceScaleFactor: ratio }) });
+    for (const fragment of STEP_PICTURES) {
+      await b.goToFragment(page, fragment);
+      const width = await page.evaluate(() => document.getElementById('Bild').width);
+      check(`desktop at ${ratio}: the picture's width in device pixels`, width, Math.floor(751 * ratio + 0.5));
+      await tieCheck.send(`${fragment}&ratio=${ratio}`, await b.canvasPixels(page));
+    }
+    checkPageErrors(page, `desktop at ${ratio}: page errors`);
+    await page.close();
+  }
+}
+
 async function main() {
   const checker = process.argv[2];
   const file = b.pagePath(process.argv.slice(3));
@@ -188,6 +209,7 @@ async function main() {
   const tieCheck = startTieCheck(checker, artifacts);
   const browser = await b.launchChromium();
   try {
+    await checkSteps(browser, file, tieCheck);
     for (const device of DEVICES) {
       const [name, , , , touch] = device;
       const page = await b.openPage(browser, file, FRAGMENT, { beforeLoad: (p) => p.setViewport(viewport(device)) });
