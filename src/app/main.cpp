@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
 #include <QFile>
 #include <QLibraryInfo>
@@ -9,9 +10,13 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/display_check.h"
 #include "app/tform1.h"
+#include "model/catalogue.h"
 
 namespace {
 
@@ -38,6 +43,38 @@ class DialogTranscript final : public QObject {
   QString path_;
 };
 
+// The language of --lang, else the first of the desktop's that the program speaks (LANGUAGE
+// lists them, most wanted first), else German. False, with the reason said, for a language the
+// program does not speak.
+bool choose_language(const QApplication& app) {
+  QStringList codes;
+  for (const std::string_view code : kalderino::languages())
+    codes << QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Fourier series of phase-angle-controlled sine waves."));
+  parser.addHelpOption();
+  const QCommandLineOption lang(
+      QStringLiteral("lang"),
+      QStringLiteral("Language of the window's texts: %1 (default: the first of the desktop's "
+                     "languages that the program speaks, else de).")
+          .arg(codes.join(QStringLiteral(", "))),
+      QStringLiteral("code"));
+  parser.addOption(lang);
+  parser.process(app);
+  if (parser.isSet(lang)) {
+    if (kalderino::set_language(parser.value(lang).toStdString())) return true;
+    std::fputs(qPrintable(QStringLiteral("kalderino: --lang takes %1, not \"%2\"\n")
+                              .arg(codes.join(QStringLiteral(" or ")), parser.value(lang))),
+               stderr);
+    return false;
+  }
+  std::vector<std::string> wanted;
+  for (const QString& tag : QLocale::system().uiLanguages()) wanted.push_back(tag.toStdString());
+  kalderino::set_language(kalderino::preferred_language(wanted));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +90,13 @@ int main(int argc, char** argv) {
   // program itself and must keep their point.
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setDesktopFileName(QStringLiteral("de.kalderino.Kalderino"));
-  // The whole window speaks German, so Qt's own texts (the scroll bar's menu) do too, whatever
-  // the user's language; without the translations installed they stay English.
-  QTranslator qt_german;
-  if (qt_german.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qt_german);
+  if (!choose_language(app)) return 2;
+  // Qt's own texts (the scroll bar's menu, the dialogs' buttons) speak the window's language,
+  // whatever the desktop's; without the translations installed they stay English.
+  QTranslator qt_texts;
+  if (qt_texts.load(QLocale(QString::fromUtf8(kalderino::language())), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qt_texts);
 
   const QString transcript = qEnvironmentVariable("KALDERINO_TEST_DIALOG_TRANSCRIPT");
   DialogTranscript dialogs(transcript);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "model/catalogue.h"
 #include "snapshot/snapshot.h"
 
 namespace kalderino {
@@ -17,21 +18,21 @@ class MessageBoxDialogs final : public SnapshotDialogs {
   explicit MessageBoxDialogs(QWidget* parent) : parent_(parent) {}
 
   bool ask(const QString& question) override {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8("Bestätigung"), question,
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(tr("Bestätigung")), question,
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(tr("Ja")));
+    box.button(QMessageBox::No)->setText(QString::fromUtf8(tr("Nein")));
     return box.exec() != QMessageBox::No;
   }
 
   void warn(const QString& warning) override {
-    show(QMessageBox::Warning, QStringLiteral("Warnung"), warning);
+    show(QMessageBox::Warning, QString::fromUtf8(tr("Warnung")), warning);
   }
 
   // The report is a confirmation, shown like the question before it.
   void report(const QString& report) override {
-    show(QMessageBox::Question, QString::fromUtf8("Bestätigung"), report);
+    show(QMessageBox::Question, QString::fromUtf8(tr("Bestätigung")), report);
   }
 
  private:
@@ -65,10 +66,10 @@ MessageBoxNotice::~MessageBoxNotice() { close(); }
 
 void MessageBoxNotice::show(const QString& text, std::function<void()> give_up) {
   close();
-  box_ = new QMessageBox(QMessageBox::Information, QStringLiteral("Hinweis"), text,
+  box_ = new QMessageBox(QMessageBox::Information, QString::fromUtf8(tr("Hinweis")), text,
                          QMessageBox::Cancel, parent_);
   box_->setTextFormat(Qt::PlainText);
-  box_->button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  box_->button(QMessageBox::Cancel)->setText(QString::fromUtf8(tr("Abbrechen")));
   // The window under it takes no clicks meanwhile: the snapshot is still under way.
   box_->setWindowModality(Qt::ApplicationModal);
   // Escape and the window's close control give up too.

@@ -58,11 +58,11 @@ SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
 
   menu_ = new QMenu(this);
   menu_->setToolTipsVisible(true);
-  menu_->addSection(QString::fromUtf8(kFundamentalHeading));
+  menu_->addSection(QString::fromUtf8(kalderino::tr(kFundamentalHeading)));
   auto* fundamentals = new QActionGroup(menu_);
   for (const FundamentalChoice& c : kFundamentalChoices) {
-    QAction* a = menu_->addAction(QString::fromUtf8(c.label));
-    a->setToolTip(QString::fromUtf8(c.tip));
+    QAction* a = menu_->addAction(QString::fromUtf8(kalderino::tr(c.label)));
+    a->setToolTip(QString::fromUtf8(kalderino::tr(c.tip)));
     a->setCheckable(true);
     a->setChecked(c.f1 == f1_);
     fundamentals->addAction(a);
@@ -72,11 +72,12 @@ SoundControl::SoundControl(QWidget* form) : QToolButton(form) {
       update_look();
     });
   }
-  menu_->addSection(QString::fromUtf8(kSourceHeading));
+  menu_->addSection(QString::fromUtf8(kalderino::tr(kSourceHeading)));
   auto* sources = new QActionGroup(menu_);
   for (const bool waveform : {false, true}) {
-    QAction* a = menu_->addAction(QString::fromUtf8(waveform ? kWaveformLabel : kPartialSumLabel));
-    a->setToolTip(QString::fromUtf8(waveform ? kWaveformTip : kPartialSumTip));
+    QAction* a = menu_->addAction(
+        QString::fromUtf8(kalderino::tr(waveform ? kWaveformLabel : kPartialSumLabel)));
+    a->setToolTip(QString::fromUtf8(kalderino::tr(waveform ? kWaveformTip : kPartialSumTip)));
     a->setCheckable(true);
     a->setChecked(waveform == waveform_);
     sources->addAction(a);
@@ -160,7 +161,7 @@ void SoundControl::update_look() {
   setChecked(playing());
   setIcon(style()->standardIcon(playing() ? QStyle::SP_MediaVolume : QStyle::SP_MediaVolumeMuted));
   setToolTip(QString::fromUtf8(isEnabled() ? sound_tip(playing(), waveform_, f1_)
-                                           : std::string(kNoAudioDeviceTip)));
+                                           : std::string(kalderino::tr(kNoAudioDeviceTip))));
 }
 
 }  // namespace kalderino

@@ -26,9 +26,6 @@ constexpr int kOuterWidth = 1024;
 constexpr int kOuterHeight = 740;
 constexpr int kTaskbarAllowance = 28;
 
-const char* const kBanner =
-    "    PROGRAMM    KALDERINO     Das KALDERINO-Team    Version 06.01    Stand 06.09.15";
-
 }  // namespace
 
 QPoint centred_origin(QSize screen) {
@@ -115,7 +112,7 @@ void TForm1::Form_create() {
   }
   logic_.Form_create();
   show_logic();
-  setWindowTitle(QString::fromUtf8(kBanner));
+  setWindowTitle(QString::fromUtf8(kalderino::tr(kBanner)));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -213,7 +213,7 @@ QWidget* make_control(const Control& c, QWidget* parent) {
   widget->setObjectName(QString::fromLatin1(c.id));
   widget->setFont(control_font(c.font));
   if (*c.caption != '\0') {
-    const QString caption = QString::fromUtf8(c.caption);
+    const QString caption = QString::fromUtf8(tr(c.caption));
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       button->setText(caption);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -230,8 +230,8 @@ QWidget* make_control(const Control& c, QWidget* parent) {
   } else if (c.kind != ControlKind::radio_item) {
     widget->setGeometry(c.x, c.y, c.width, c.height);
   }
-  if (*c.tooltip != '\0') widget->setToolTip(QString::fromUtf8(c.tooltip));
-  if (*c.spoken_name != '\0') widget->setAccessibleName(QString::fromUtf8(c.spoken_name));
+  if (*c.tooltip != '\0') widget->setToolTip(QString::fromUtf8(tr(c.tooltip)));
+  if (*c.spoken_name != '\0') widget->setAccessibleName(QString::fromUtf8(tr(c.spoken_name)));
   return widget;
 }
 

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/catalogue.h"
+
 namespace kalderino {
 
 namespace {
@@ -28,23 +30,25 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 const char* const kUnreachable =
-    "Der Bildschirmfoto-Dienst der Arbeitsumgebung ist nicht erreichbar.";
+    tr_noop("Der Bildschirmfoto-Dienst der Arbeitsumgebung ist nicht erreichbar.");
 const char* const kNotOffered =
-    "Die Arbeitsumgebung bietet Programmen keine Bildschirmaufnahme an.";
-const char* const kNoReply = "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat nicht geantwortet.";
+    tr_noop("Die Arbeitsumgebung bietet Programmen keine Bildschirmaufnahme an.");
+const char* const kNoReply =
+    tr_noop("Der Bildschirmfoto-Dienst der Arbeitsumgebung hat nicht geantwortet.");
 const char* const kRefused =
-    "Die Arbeitsumgebung hat die Bildschirmaufnahme abgelehnt oder abgebrochen.";
-const char* const kFailed =
-    "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat die Anfrage mit einem Fehler beantwortet.";
-const char* const kNotTaken = "Die Arbeitsumgebung konnte keine Bildschirmaufnahme anfertigen.";
+    tr_noop("Die Arbeitsumgebung hat die Bildschirmaufnahme abgelehnt oder abgebrochen.");
+const char* const kFailed = tr_noop(
+    "Der Bildschirmfoto-Dienst der Arbeitsumgebung hat die Anfrage mit einem Fehler beantwortet.");
+const char* const kNotTaken =
+    tr_noop("Die Arbeitsumgebung konnte keine Bildschirmaufnahme anfertigen.");
 const char* const kNoFile =
-    "Die Arbeitsumgebung hat keine Datei mit der Bildschirmaufnahme genannt.";
+    tr_noop("Die Arbeitsumgebung hat keine Datei mit der Bildschirmaufnahme genannt.");
 const char* const kUnreadable =
-    "Die Arbeitsumgebung hat keine lesbare Bildschirmaufnahme geliefert.";
+    tr_noop("Die Arbeitsumgebung hat keine lesbare Bildschirmaufnahme geliefert.");
 
 // Our sentence first, then what the desktop said, for whoever has to look into it.
 Capture failure(const char* sentence, const QString& detail) {
-  QString reason = QString::fromUtf8(sentence);
+  QString reason = QString::fromUtf8(tr(sentence));
   if (!detail.isEmpty()) reason += QStringLiteral("\n(") + detail + QLatin1Char(')');
   return {QImage(), reason};
 }
@@ -182,11 +186,11 @@ Capture picture_from(const PortalRequest::Answer& answer) {
 
 QString portal_wait_text() {
   return QString::fromUtf8(
-      "Die Arbeitsumgebung hat auf die Bitte um eine Bildschirmaufnahme\n"
-      "noch nicht geantwortet; vielleicht fragt sie erst nach Ihrer Erlaubnis.\n"
-      "\n"
-      "Kommt die Aufnahme noch, wird sie gespeichert.\n"
-      "Mit  Abbrechen  wird nichts gespeichert.");
+      tr("Die Arbeitsumgebung hat auf die Bitte um eine Bildschirmaufnahme\n"
+         "noch nicht geantwortet; vielleicht fragt sie erst nach Ihrer Erlaubnis.\n"
+         "\n"
+         "Kommt die Aufnahme noch, wird sie gespeichert.\n"
+         "Mit  Abbrechen  wird nichts gespeichert."));
 }
 
 PortalCapture::PortalCapture(QDBusConnection bus, WaitCursor& cursor, PortalWaitNotice& notice,

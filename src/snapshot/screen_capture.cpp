@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "model/catalogue.h"
 #include "snapshot/portal_capture.h"
 
 namespace kalderino {
@@ -52,7 +53,7 @@ Capture PrimaryScreenCapture::grab() {
   QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
   settle.exec(QEventLoop::ExcludeUserInputEvents);
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return failure(QString::fromUtf8("Es ist kein Bildschirm vorhanden."));
+  if (!screen) return failure(QString::fromUtf8(tr("Es ist kein Bildschirm vorhanden.")));
   // Window 0 stands for the screen itself, its rectangle counted from the screen's top-left
   // corner; Qt turns the size into the screen's own pixels.
   const QRect geometry = screen->geometry();
@@ -66,7 +67,7 @@ Capture PrimaryScreenCapture::grab() {
                  kPortalPatience - std::chrono::milliseconds(since_answer.elapsed()));
     return PortalCapture(QDBusConnection::sessionBus(), cursor_, notice_, patience).grab();
   }
-  return failure(QString::fromUtf8("Das Fenstersystem gibt kein Bild des Bildschirms heraus."));
+  return failure(QString::fromUtf8(tr("Das Fenstersystem gibt kein Bild des Bildschirms heraus.")));
 }
 
 QSize PrimaryScreenCapture::size() const { return primary_screen_size(); }

@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <cerrno>
 
+#include "model/catalogue.h"
+
 namespace kalderino {
 
 QString snapshot_name(int number) { return QString::asprintf("KALDERINO%02d.BMP", number); }
@@ -63,7 +65,7 @@ SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image) 
     // RGB32 makes the writer choose 24 bits per pixel whatever format the copy came in.
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
       return {SnapshotFile::Status::Failed, snapshot_name(first),
-              QString::fromUtf8("Das Bild ließ sich nicht als BMP-Datei aufbereiten.")};
+              QString::fromUtf8(tr("Das Bild ließ sich nicht als BMP-Datei aufbereiten."))};
     }
   }
   for (int number = first; number <= kSnapshotNumbers; ++number) {
@@ -95,25 +97,26 @@ qint64 bmp_file_size(QSize picture) {
 QString file_error_reason(int error_number) {
   switch (error_number) {
     case ENOSPC:
-      return QString::fromUtf8("Kein Speicherplatz mehr auf dem Datenträger");
+      return QString::fromUtf8(tr("Kein Speicherplatz mehr auf dem Datenträger"));
     case EDQUOT:
-      return QString::fromUtf8("Der Ihnen zugeteilte Speicherplatz (Quota) ist aufgebraucht");
+      return QString::fromUtf8(tr("Der Ihnen zugeteilte Speicherplatz (Quota) ist aufgebraucht"));
     case EROFS:
-      return QString::fromUtf8("Der Datenträger ist schreibgeschützt");
+      return QString::fromUtf8(tr("Der Datenträger ist schreibgeschützt"));
     case EACCES:
     case EPERM:
-      return QString::fromUtf8("Keine Berechtigung, in diesem Verzeichnis Dateien anzulegen");
+      return QString::fromUtf8(tr("Keine Berechtigung, in diesem Verzeichnis Dateien anzulegen"));
     case ENOENT:
     case ENOTDIR:
-      return QString::fromUtf8("Das Verzeichnis gibt es nicht mehr");
+      return QString::fromUtf8(tr("Das Verzeichnis gibt es nicht mehr"));
     case EFBIG:
-      return QString::fromUtf8("Die Datei ist größer, als der Datenträger oder das System erlaubt");
+      return QString::fromUtf8(
+          tr("Die Datei ist größer, als der Datenträger oder das System erlaubt"));
     case EIO:
-      return QString::fromUtf8("Lese- oder Schreibfehler des Datenträgers");
+      return QString::fromUtf8(tr("Lese- oder Schreibfehler des Datenträgers"));
     case ENAMETOOLONG:
-      return QString::fromUtf8("Der Pfad des Verzeichnisses ist zu lang");
+      return QString::fromUtf8(tr("Der Pfad des Verzeichnisses ist zu lang"));
     default:
-      return QString::fromUtf8("Unerwarteter Fehler des Betriebssystems (Fehlernummer %1)")
+      return QString::fromUtf8(tr("Unerwarteter Fehler des Betriebssystems (Fehlernummer %1)"))
           .arg(error_number);
   }
 }
@@ -122,51 +125,47 @@ QString snapshot_question(QSize picture) {
   // Megabytes of 10^6 bytes, one decimal, with the German decimal comma.
   const QString megabytes =
       QString::number(double(bmp_file_size(picture)) / 1e6, 'f', 1).replace('.', ',');
-  return QString::fromUtf8(
-             "Möchten Sie die aktuelle Bildschirm- Anzeige\n"
-             "\n"
-             "  wirklich als  BITMAP- DATEI  abspeichern ?\n"
-             "\n"
-             "              [ Dateigröße ca. ") +
+  return QString::fromUtf8(tr("Möchten Sie die aktuelle Bildschirm- Anzeige\n"
+                              "\n"
+                              "  wirklich als  BITMAP- DATEI  abspeichern ?\n"
+                              "\n"
+                              "              [ Dateigröße ca. ")) +
          megabytes + QString::fromUtf8(" MB ] \n\n");
 }
 
 QString no_free_name_warning() {
   return QString::fromUtf8(
-      "     Keine freie Nummer für  BITMAP- DATEI  vorhanden.\n"
-      "      Alle Nummern von 01 bis 99 sind bereits belegt.\n"
-      "\n"
-      " Die Bildschirm- Anzeige kann  N I C H T  gespeichert werden.\n"
-      "\n"
-      "    Abhilfe: Löschen Sie eine nicht mehr benötigte Datei.");
+      tr("     Keine freie Nummer für  BITMAP- DATEI  vorhanden.\n"
+         "      Alle Nummern von 01 bis 99 sind bereits belegt.\n"
+         "\n"
+         " Die Bildschirm- Anzeige kann  N I C H T  gespeichert werden.\n"
+         "\n"
+         "    Abhilfe: Löschen Sie eine nicht mehr benötigte Datei."));
 }
 
 // Started from the desktop's menu the current folder is the home folder, so the report names
 // the folder itself.
 QString saved_report(const QDir& folder, const QString& name) {
-  return QString::fromUtf8("Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis\n") +
+  return QString::fromUtf8(tr("Die aktuelle Bildschirm- Anzeige wurde im Verzeichnis\n")) +
          QDir::toNativeSeparators(folder.absolutePath()) +
-         QString::fromUtf8(
-             "\n"
-             "\n"
-             "als Datei  >>") +
-         name + QString::fromUtf8("<<  abgespeichert.");
+         QString::fromUtf8(tr("\n"
+                              "\n"
+                              "als Datei  >>")) +
+         name + QString::fromUtf8(tr("<<  abgespeichert."));
 }
 
 QString capture_failed_warning(const QString& reason) {
-  return QString::fromUtf8(
-             "Die Bildschirm- Anzeige konnte  N I C H T  kopiert werden.\n"
-             "\n"
-             "Grund: ") +
+  return QString::fromUtf8(tr("Die Bildschirm- Anzeige konnte  N I C H T  kopiert werden.\n"
+                              "\n"
+                              "Grund: ")) +
          reason;
 }
 
 QString write_failed_warning(const QString& name, const QString& reason) {
-  return QString::fromUtf8("Die Bildschirm- Anzeige konnte  N I C H T  als Datei  >>") + name +
-         QString::fromUtf8(
-             "<<  gespeichert werden.\n"
-             "\n"
-             "Grund: ") +
+  return QString::fromUtf8(tr("Die Bildschirm- Anzeige konnte  N I C H T  als Datei  >>")) + name +
+         QString::fromUtf8(tr("<<  gespeichert werden.\n"
+                              "\n"
+                              "Grund: ")) +
          reason;
 }
 

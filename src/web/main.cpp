@@ -107,8 +107,8 @@ std::string controls_json() {
            ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) +
            ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height) +
            ",\"font\":" + json(kFontNames[static_cast<std::size_t>(c.font)]) +
-           ",\"caption\":" + json(c.caption) + ",\"tooltip\":" + json(c.tooltip) +
-           ",\"spokenName\":" + json(c.spoken_name) + ",\"handler\":" +
+           ",\"caption\":" + json(tr(c.caption)) + ",\"tooltip\":" + json(tr(c.tooltip)) +
+           ",\"spokenName\":" + json(tr(c.spoken_name)) + ",\"handler\":" +
            json(c.click != nullptr    ? "click"
                 : c.change != nullptr ? "change"
                                       : "");
@@ -123,16 +123,16 @@ std::string sound_texts_json() {
   std::string fundamentals;
   for (const FundamentalChoice& c : kFundamentalChoices) {
     fundamentals += fundamentals.empty() ? "[" : ",";
-    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + json(c.label) +
-                    ",\"tip\":" + json(c.tip) + "}";
+    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + json(tr(c.label)) +
+                    ",\"tip\":" + json(tr(c.tip)) + "}";
   }
-  return "{\"noDevice\":" + json(kNoAudioDeviceTip) +
-         ",\"fundamentalHeading\":" + json(kFundamentalHeading) +
-         ",\"sourceHeading\":" + json(kSourceHeading) +
-         ",\"partialSumLabel\":" + json(kPartialSumLabel) +
-         ",\"partialSumTip\":" + json(kPartialSumTip) +
-         ",\"waveformLabel\":" + json(kWaveformLabel) + ",\"waveformTip\":" + json(kWaveformTip) +
-         ",\"fundamentals\":" + fundamentals + "]}";
+  return "{\"noDevice\":" + json(tr(kNoAudioDeviceTip)) +
+         ",\"fundamentalHeading\":" + json(tr(kFundamentalHeading)) +
+         ",\"sourceHeading\":" + json(tr(kSourceHeading)) +
+         ",\"partialSumLabel\":" + json(tr(kPartialSumLabel)) +
+         ",\"partialSumTip\":" + json(tr(kPartialSumTip)) +
+         ",\"waveformLabel\":" + json(tr(kWaveformLabel)) +
+         ",\"waveformTip\":" + json(tr(kWaveformTip)) + ",\"fundamentals\":" + fundamentals + "]}";
 }
 
 // After every handler: the caption strip over the view, as the exporter draws it, and the

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "model/catalogue.h"
 #include "window_logic/window_logic.h"
 
 namespace kalderino {
@@ -36,8 +37,10 @@ struct Control {
   int width = 0;
   int height = 0;
   ControlFont font = ControlFont::window;
-  const char* caption = "";  // UTF-8; empty where the program sets it while it runs
-  const char* tooltip = "";  // UTF-8
+  // UTF-8, German; each shell shows them through tr(). The caption is empty where the program
+  // sets it while it runs.
+  const char* caption = "";
+  const char* tooltip = "";
   // What a screen reader says for a control whose caption says nothing or is missing.
   const char* spoken_name = "";
   void (WindowLogic::*click)() = nullptr;  // a button's handler where both shells share it
@@ -45,9 +48,13 @@ struct Control {
   void (WindowLogic::*change)(int) = nullptr;
 };
 
+// The window's title, the page's too.
+inline constexpr const char* kBanner =
+    tr_noop("    PROGRAMM    KALDERINO     Das KALDERINO-Team    Version 06.01    Stand 06.09.15");
+
 // The tooltip of the caption strip: what its distortion factor and RMS value are, and why the
 // window's k is not the exact one.
-inline constexpr const char* kCaptionTooltip =
+inline constexpr const char* kCaptionTooltip = tr_noop(
     "Klirrfaktor k: Effektivwert der Oberschwingungen n = 2 … 30 im Verhältnis zum "
     "Effektivwert der Grund- und Oberschwingungen n = 1 … 30, in Prozent "
     "(ohne Gleichanteil).\n"
@@ -55,7 +62,7 @@ inline constexpr const char* kCaptionTooltip =
     "Effektivwert und Grundschwingung enthält auch alle höheren Oberschwingungen und liegt "
     "deshalb etwas darüber (F1 bei 90°: 74,3 % gegenüber exakt 74,8 %).\n"
     "Effektivwert F eff der Funktion: Wurzel aus dem Mittelwert von F² über eine Periode; "
-    "im Bild die Doppellinie „F eff“.";
+    "im Bild die Doppellinie „F eff“.");
 
 // Every control of the window as the user sees it once the window is created, parents before
 // their children, in the order in which Tab reaches them and later ones cover earlier ones.
@@ -76,7 +83,7 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 50,
             .font = ControlFont::narrow,
-            .caption = "Funktion wählen"},
+            .caption = tr_noop("Funktion wählen")},
     Control{.id = "Bfktnr_zur",
             .parent = "Panel2",
             .kind = ControlKind::button,
@@ -133,26 +140,26 @@ inline constexpr std::array kControls{
             .parent = "Reinzel",
             .kind = ControlKind::radio_item,
             .font = ControlFont::narrow,
-            .caption = "ja"},
+            .caption = tr_noop("ja")},
     Control{.id = "Reinzel_1",
             .parent = "Reinzel",
             .kind = ControlKind::radio_item,
             .font = ControlFont::narrow,
-            .caption = "nein"},
+            .caption = tr_noop("nein")},
     Control{.id = "Label5",
             .parent = "Panel5",
             .kind = ControlKind::label,
             .x = 80,
             .y = 18,
             .font = ControlFont::narrow,
-            .caption = "auch alle Einzelschwingungen"},
+            .caption = tr_noop("auch alle Einzelschwingungen")},
     Control{.id = "Label6",
             .parent = "Panel5",
             .kind = ControlKind::label,
             .x = 80,
             .y = 37,
             .font = ControlFont::narrow,
-            .caption = "im Bild darstellen"},
+            .caption = tr_noop("im Bild darstellen")},
     Control{.id = "Panel3",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -166,14 +173,14 @@ inline constexpr std::array kControls{
             .x = 84,
             .y = 4,
             .font = ControlFont::narrow,
-            .caption = "Obergrenze der"},
+            .caption = tr_noop("Obergrenze der")},
     Control{.id = "Label2",
             .parent = "Panel3",
             .kind = ControlKind::label,
             .x = 90,
             .y = 20,
             .font = ControlFont::narrow,
-            .caption = "Partialsumme"},
+            .caption = tr_noop("Partialsumme")},
     Control{.id = "Bsummind_min",
             .parent = "Panel3",
             .kind = ControlKind::button,
@@ -208,7 +215,7 @@ inline constexpr std::array kControls{
             .y = 305,
             .width = 240,
             .height = 25,
-            .caption = "Darstellung  gerader und ungerader Anteil",
+            .caption = tr_noop("Darstellung  gerader und ungerader Anteil"),
             .click = &WindowLogic::Bger_ungerClick},
     Control{.id = "Panel6",
             .parent = "Pschalter",
@@ -225,7 +232,7 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .caption = "Darstellung des Linien-Spektrums  ",
+            .caption = tr_noop("Darstellung des Linien-Spektrums  "),
             .click = &WindowLogic::BspekClick},
     Control{.id = "Panel7",
             .parent = "Pschalter",
@@ -241,14 +248,14 @@ inline constexpr std::array kControls{
             .x = 90,
             .y = 4,
             .font = ControlFont::narrow,
-            .caption = "Reelle Form"},
+            .caption = tr_noop("Reelle Form")},
     Control{.id = "Label11",
             .parent = "Panel7",
             .kind = ControlKind::label,
             .x = 80,
             .y = 20,
             .font = ControlFont::narrow,
-            .caption = "der Fourier-Reihe"},
+            .caption = tr_noop("der Fourier-Reihe")},
     Control{.id = "Bre_cos",
             .parent = "Panel7",
             .kind = ControlKind::button,
@@ -258,9 +265,9 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "cos / sin",
-            .tooltip = "Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der "
-                       "Sinusschwingungen a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; "
-                       "a[0] ist der Gleichanteil",
+            .tooltip = tr_noop("Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der "
+                               "Sinusschwingungen a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; "
+                               "a[0] ist der Gleichanteil"),
             .click = &WindowLogic::Bre_cosClick},
     Control{.id = "Bre_phi",
             .parent = "Panel7",
@@ -271,8 +278,8 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "| A | , phi",
-            .tooltip = "Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
-                       "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30",
+            .tooltip = tr_noop("Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
+                               "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30"),
             .click = &WindowLogic::Bre_phiClick},
     Control{.id = "Panel8",
             .parent = "Pschalter",
@@ -288,27 +295,28 @@ inline constexpr std::array kControls{
             .x = 82,
             .y = 4,
             .font = ControlFont::narrow,
-            .caption = "Komplexe Form"},
+            .caption = tr_noop("Komplexe Form")},
     Control{.id = "Label12",
             .parent = "Panel8",
             .kind = ControlKind::label,
             .x = 76,
             .y = 20,
             .font = ControlFont::narrow,
-            .caption = "der Fourier-Reihe"},
-    Control{.id = "Bko_re",
-            .parent = "Panel8",
-            .kind = ControlKind::button,
-            .x = 5,
-            .y = 9,
-            .width = 65,
-            .height = 25,
-            .font = ControlFont::narrow,
-            .caption = "Re + j Im",
-            .tooltip = "Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] "
-                       "und c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu "
-                       "c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15",
-            .click = &WindowLogic::Bko_reClick},
+            .caption = tr_noop("der Fourier-Reihe")},
+    Control{
+        .id = "Bko_re",
+        .parent = "Panel8",
+        .kind = ControlKind::button,
+        .x = 5,
+        .y = 9,
+        .width = 65,
+        .height = 25,
+        .font = ControlFont::narrow,
+        .caption = "Re + j Im",
+        .tooltip = tr_noop("Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] "
+                           "und c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu "
+                           "c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"),
+        .click = &WindowLogic::Bko_reClick},
     Control{.id = "Bko_phi",
             .parent = "Panel8",
             .kind = ControlKind::button,
@@ -318,8 +326,8 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "| c | , PHI",
-            .tooltip = "Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
-                       "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15",
+            .tooltip = tr_noop("Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
+                               "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"),
             .click = &WindowLogic::Bko_phiClick},
     Control{.id = "Panel9",
             .parent = "Pschalter",
@@ -336,7 +344,7 @@ inline constexpr std::array kControls{
             .width = 150,
             .height = 20,
             .font = ControlFont::narrow,
-            .caption = "Darstellung am Bildschirm"},
+            .caption = tr_noop("Darstellung am Bildschirm")},
     Control{.id = "Rbunt",
             .parent = "Pschalter",
             .kind = ControlKind::radio_group,
@@ -348,20 +356,21 @@ inline constexpr std::array kControls{
     Control{.id = "Rbunt_0",
             .parent = "Rbunt",
             .kind = ControlKind::radio_item,
-            .caption = "farbig auf weißem Hintergrund",
-            .tooltip = "Farbige Kurven und Texte auf weißem Hintergrund"},
-    Control{.id = "Rbunt_1",
-            .parent = "Rbunt",
-            .kind = ControlKind::radio_item,
-            .caption = "farbig auf schwarzem Hintergrund",
-            .tooltip = "Farbige Kurven und Texte auf schwarzem Hintergrund; die Bedienfelder "
-                       "bleiben weiß"},
+            .caption = tr_noop("farbig auf weißem Hintergrund"),
+            .tooltip = tr_noop("Farbige Kurven und Texte auf weißem Hintergrund")},
+    Control{
+        .id = "Rbunt_1",
+        .parent = "Rbunt",
+        .kind = ControlKind::radio_item,
+        .caption = tr_noop("farbig auf schwarzem Hintergrund"),
+        .tooltip = tr_noop("Farbige Kurven und Texte auf schwarzem Hintergrund; die Bedienfelder "
+                           "bleiben weiß")},
     Control{.id = "Rbunt_2",
             .parent = "Rbunt",
             .kind = ControlKind::radio_item,
-            .caption = "schwarz auf weißem Hintergrund",
-            .tooltip = "Alle Kurven und Texte schwarz auf weißem Hintergrund, etwa für "
-                       "Schwarzweiß-Ausdrucke"},
+            .caption = tr_noop("schwarz auf weißem Hintergrund"),
+            .tooltip = tr_noop("Alle Kurven und Texte schwarz auf weißem Hintergrund, etwa für "
+                               "Schwarzweiß-Ausdrucke")},
     Control{.id = "Panel14",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -377,7 +386,7 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .caption = "Anzeige als   BITMAP-DATEI   abspeichern"},
+            .caption = tr_noop("Anzeige als   BITMAP-DATEI   abspeichern")},
     Control{.id = "Bende",
             .parent = "Pschalter",
             .kind = ControlKind::button,
@@ -386,7 +395,7 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .caption = "Programm   KALDERINO   beenden"},
+            .caption = tr_noop("Programm   KALDERINO   beenden")},
     Control{.id = "P_fkt_text",
             .parent = "Form1",
             .kind = ControlKind::caption_strip,
@@ -421,7 +430,7 @@ inline constexpr std::array kControls{
             .y = 684,
             .width = 360,
             .height = 24,
-            .spoken_name = "Zündwinkel",
+            .spoken_name = tr_noop("Zündwinkel"),
             .change = &WindowLogic::alpha_change},
     // Between the information line (x 2 to 331) and the scroll bar, level with the bar.
     Control{.id = "Bton",
@@ -431,7 +440,7 @@ inline constexpr std::array kControls{
             .y = 684,
             .width = 24,
             .height = 24,
-            .spoken_name = "Ton"},
+            .spoken_name = tr_noop("Ton")},
 };
 
 // The control of that id, or nullptr.

@@ -75,6 +75,57 @@ TEST(Smoke, SmallScreenShowsTheWindowFromItsCorner) {
   EXPECT_TRUE(program.waitForFinished(10000));
 }
 
+// The window speaks the first of the desktop's languages that it has, German where it has none,
+// and --lang wins; the title shows which.
+TEST(Smoke, SpeaksTheDesktopsLanguageOrTheOneAsked) {
+  struct Case {
+    const char* language;  // LANGUAGE, most wanted first
+    QStringList args;
+    bool english;
+  };
+  const Case cases[] = {
+      {"en", {}, true},
+      {"fr:en", {}, true},
+      {"fr", {}, false},
+      {"en", {QStringLiteral("--lang"), QStringLiteral("de")}, false},
+      {"fr", {QStringLiteral("--lang=en")}, true},
+  };
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+  for (const Case& c : cases) {
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+    QProcess program;
+    ASSERT_TRUE(x11.start_until_frame(program, 128 + 2, 128 + 300, extra, c.args).has_value());
+    const auto titled = [&](const char* title) {
+      return !x11.run(
+                     QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--name"), QString::fromUtf8(title)})
+                  .trimmed()
+                  .isEmpty();
+    };
+    EXPECT_EQ(titled("The KALDERINO team"), c.english) << c.language;
+    EXPECT_EQ(titled("Das KALDERINO-Team"), !c.english) << c.language;
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+  }
+}
+
+TEST(Smoke, ALanguageItDoesNotSpeakEndsWithOneLine) {
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+  QProcess program;
+  program.setProcessEnvironment(x11.environment());
+  program.start(QStringLiteral(KALDERINO_BINARY), {QStringLiteral("--lang"), QStringLiteral("fr")});
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitCode(), 2);
+  // Qt may have said something of its own before.
+  const QByteArray said = program.readAllStandardError();
+  EXPECT_TRUE(said.endsWith("\nkalderino: --lang takes de or en, not \"fr\"\n") ||
+              said == "kalderino: --lang takes de or en, not \"fr\"\n")
+      << said.constData();
+}
+
 TEST(Smoke, AStaleDisplayEndsWithOneLineAndNoCoreDump) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));

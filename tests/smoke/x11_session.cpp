@@ -33,6 +33,9 @@ QProcessEnvironment X11Session::environment() const {
   env.insert(QStringLiteral("DISPLAY"), display_);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // The pixels and texts these tests check are the German ones, whatever the desktop that runs
+  // the suite speaks.
+  env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
   return env;
 }
 
@@ -80,13 +83,14 @@ std::optional<ScreenImage> X11Session::capture() const {
 }
 
 std::optional<ScreenImage> X11Session::start_until_frame(QProcess& program, int x, int y,
-                                                         const QProcessEnvironment& extra) const {
+                                                         const QProcessEnvironment& extra,
+                                                         const QStringList& args) const {
   constexpr std::uint32_t kGray = 0x808080;
   QProcessEnvironment env = environment();
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   program.setProcessEnvironment(env);
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(QStringLiteral(KALDERINO_BINARY), {});
+  program.start(QStringLiteral(KALDERINO_BINARY), args);
   if (!program.waitForStarted(5000)) return std::nullopt;
   std::optional<ScreenImage> screen;
   QElapsedTimer timer;

@@ -32,11 +32,12 @@ class X11Session {
   QByteArray run(const QString& program, const QStringList& args) const;
   std::optional<ScreenImage> capture() const;
 
-  // Starts the program under test on the display, with `extra` added to its environment, and
+  // Starts the program under test on the display with `args`, `extra` added to its environment, and
   // captures the screen until the window's grey frame shows at (x, y), for at most 20 seconds;
   // the last capture, if any.
   std::optional<ScreenImage> start_until_frame(QProcess& program, int x, int y,
-                                               const QProcessEnvironment& extra = {}) const;
+                                               const QProcessEnvironment& extra = {},
+                                               const QStringList& args = {}) const;
   // A left click at (x, y) on the screen, `times` times in a row.
   void click(int x, int y, int times = 1) const;
 
