@@ -70,8 +70,13 @@ Rounded round_decimal(Real magnitude, int d) {
   return {mantissa, point};
 }
 
+// Counts characters, not bytes: a separator such as the Arabic U+066B takes two bytes in
+// UTF-8 but one place in the column.
 std::string pad_left(std::string s, int w) {
-  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+  const auto length = static_cast<int>(std::count_if(s.begin(), s.end(), [](char ch) {
+    return (static_cast<unsigned char>(ch) & 0xC0U) != 0x80U;
+  }));
+  if (length < w) s.insert(0, static_cast<std::size_t>(w - length), ' ');
   return s;
 }
 

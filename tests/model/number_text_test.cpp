@@ -71,6 +71,9 @@ TEST(PhaseText, NineWideThreeDecimalsWithTheGivenSeparator) {
   EXPECT_EQ(phase_text(-32.4816L, ","), "  -32,482");
   EXPECT_EQ(phase_text(180.0L, ","), "  180,000");
   EXPECT_EQ(phase_text(5.0L, "."), "    5.000");
+  // Arabic and Persian: U+066B, two bytes in UTF-8 but one place in the column.
+  EXPECT_EQ(phase_text(-32.4816L, "\u066B"), "  -32\u066B482");
+  EXPECT_EQ(phase_text(5.0L, "\u066B"), "    5\u066B000");
 }
 
 // Under a German numeric locale printf would write a comma; the texts must not change.
