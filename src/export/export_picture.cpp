@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_picture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -9,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <QSvgGenerator>
+#include <charconv>
 #include <functional>
 #include <vector>
 
@@ -88,21 +92,39 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
   } else {
     QImage image(device_extent(draw_width, scale), device_extent(size.height(), scale),
                  QImage::Format_RGB32);
+    if (image.isNull()) return not_enough_memory(scale);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
       ImageCanvas canvas(image);
       draw(canvas);
     }
-    image.setDevicePixelRatio(1);
-    if (!image.copy(0, 0, device_extent(size.width(), scale), image.height()).save(&buffer, "PNG"))
-      return std::string("the PNG encoder failed");
+    // The cut shares the drawing's rows instead of copying them, which would need as much
+    // memory again.
+    const QImage cut(image.constBits(), device_extent(size.width(), scale), image.height(),
+                     image.bytesPerLine(), image.format());
+    // Encoding in memory can only run out of it. The encoder's library writes its own line
+    // to standard error before it gives up; the reason is reported once, by the caller.
+    const int standard_error = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) ::dup2(null, STDERR_FILENO);
+    const bool encoded = cut.save(&buffer, "PNG");
+    if (standard_error >= 0) ::dup2(standard_error, STDERR_FILENO);
+    for (const int fd : {null, standard_error})
+      if (fd >= 0) ::close(fd);
+    if (!encoded) return not_enough_memory(scale);
   }
   return write_output(
       output, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), force);
 }
 
 }  // namespace
+
+std::string not_enough_memory(double scale) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, scale).ptr;
+  return "not enough memory for a picture at scale " + std::string(text, end);
+}
 
 std::optional<std::string> write_picture(const PictureRequest& r) {
   const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();

@@ -37,6 +37,9 @@ void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_s
 // reason of a failure; then no file is left behind.
 std::optional<std::string> write_picture(const PictureRequest& r);
 
+// The reason given when a picture at `scale` does not fit into memory.
+std::string not_enough_memory(double scale);
+
 // The characteristic curves of the request's function, or of both, in the colours of scheme 0.
 void draw_sweep_picture(Canvas& c, const SweepRequest& r);
 

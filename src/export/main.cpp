@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +20,7 @@
 #include "export/export_numbers.h"
 #include "export/export_picture.h"
 #include "export/export_sound.h"
+#include "export/interruption.h"
 #include "export/output_file.h"
 
 namespace {
@@ -29,15 +36,46 @@ void complain(const std::string& message) {
 
 // Turns the failure of writing `output` into the complaint and the exit status: a full disk or
 // a closed pipe must not pass for success.
+std::string failure_text(const std::string& output, const std::string& failure) {
+  return (output == "-" ? std::string("cannot write to standard output")
+                        : "cannot write '" + output + "'") +
+         ": " + failure;
+}
+
 int reported(const std::string& output, const std::optional<std::string>& failure) {
   if (!failure) return 0;
-  complain((output == "-" ? std::string("cannot write to standard output")
-                          : "cannot write '" + output + "'") +
-           ": " + *failure);
+  complain(failure_text(output, *failure));
   return kWriteFailed;
 }
 
 int print(std::string_view text) { return reported("-", write_output("-", text)); }
+
+// Qt's private runtime folder (see run_picture), which an interruption removes as well.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    const SignalsHeld held;
+    folder_.emplace();
+    if (folder_->isValid())
+      remove_folder_on_interruption(QFile::encodeName(folder_->path()).constData());
+  }
+  ~RuntimeFolder() {
+    const SignalsHeld held;
+    remove_folder_on_interruption(nullptr);
+    folder_.reset();
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+  const QTemporaryDir& get() const { return *folder_; }
+
+ private:
+  std::optional<QTemporaryDir> folder_;
+};
+
+// Every failure comes back as a result and is reported in one line; Qt's own warnings (an
+// image it could not allocate) would only add lines to that.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Runs `write` with the Qt that drawing needs and reports its failure for `output`.
 template <typename Write>
@@ -48,9 +86,10 @@ int run_picture(const std::string& output, char* program, const Write& write) {
   // Qt looks into the session's runtime folder on start and warns when there is none (cron,
   // root without a login) or it is someone else's (sudo); a private empty one keeps a
   // successful run silent and nothing there is needed.
-  const QTemporaryDir runtime_folder;
-  if (runtime_folder.isValid())
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.path()));
+  const RuntimeFolder runtime_folder;
+  if (runtime_folder.get().isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.get().path()));
+  qInstallMessageHandler(quiet);
   // Qt sees only the program name: the options are ours.
   int qt_argc = 1;
   char* qt_argv[] = {program, nullptr};
@@ -60,9 +99,65 @@ int run_picture(const std::string& output, char* program, const Write& write) {
   return reported(output, write());
 }
 
+// A descriptor 0, 1 or 2 that the caller closed would be the number of the next file opened
+// (Qt opens some on start), and what is meant for the terminal would land in that file. Each
+// closed one is taken by /dev/null; returns whether standard output was closed.
+bool occupy_closed_standard_descriptors() {
+  bool output_closed = false;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    output_closed = output_closed || fd == STDOUT_FILENO;
+    ::open("/dev/null", O_RDWR);  // the lowest free number: this one
+  }
+  return output_closed;
+}
+
+// Where the request's result goes: a file name, or "-" for standard output.
+std::string output_of(const Request& request) {
+  if (const auto* r = std::get_if<PictureRequest>(&request)) return r->output;
+  if (const auto* r = std::get_if<SweepRequest>(&request)) return r->output;
+  if (const auto* r = std::get_if<SoundRequest>(&request)) return r->output;
+  return "-";
+}
+
+// The line that reports a shortage of memory, made before anything can run short.
+std::string shortage_line = "kalderino-export: not enough memory\n";
+
+// Qt's PDF writer finishes its page in the painter's destructor, where a shortage of memory
+// cannot be caught; it ends the program here instead of by abort, as any exception that is let
+// out would.
+[[noreturn]] void on_terminate() {
+  std::string_view line = "kalderino-export: internal error\n";
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    line = shortage_line;
+  } catch (...) {
+  }
+  remove_leftovers_now();
+  ::write(STDERR_FILENO, line.data(), line.size());
+  ::_exit(kWriteFailed);
+}
+
+int carry_out(const Request& request, char* program) {
+  if (std::holds_alternative<HelpRequest>(request)) return print(usage_text());
+  if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
+  if (const auto* r = std::get_if<SweepRequest>(&request)) {
+    if (r->picture) return run_picture(r->output, program, [&] { return write_sweep_picture(*r); });
+    return reported(r->output, write_output(r->output, sweep_text(*r), r->force));
+  }
+  if (const auto* r = std::get_if<SoundRequest>(&request))
+    return reported(r->output, write_output(r->output, wav_file(*r), r->force));
+  const auto& picture = *std::get_if<PictureRequest>(&request);
+  return run_picture(picture.output, program, [&] { return write_picture(picture); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_terminate(on_terminate);
+  const bool output_closed = occupy_closed_standard_descriptors();
+  remove_leftovers_on_interruption();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   Request request;
   try {
@@ -71,14 +166,20 @@ int main(int argc, char** argv) {
     complain(e.what());
     return kBadArguments;
   }
-  if (std::holds_alternative<HelpRequest>(request)) return print(usage_text());
-  if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
-  if (const auto* r = std::get_if<SweepRequest>(&request)) {
-    if (r->picture) return run_picture(r->output, argv[0], [&] { return write_sweep_picture(*r); });
-    return reported(r->output, write_output(r->output, sweep_text(*r), r->force));
+  const std::string output = output_of(request);
+  if (output == "-" && output_closed) {
+    complain("standard output is closed");
+    return kWriteFailed;
   }
-  if (const auto* r = std::get_if<SoundRequest>(&request))
-    return reported(r->output, write_output(r->output, wav_file(*r), r->force));
-  const auto& picture = *std::get_if<PictureRequest>(&request);
-  return run_picture(picture.output, argv[0], [&] { return write_picture(picture); });
+  const auto* picture = std::get_if<PictureRequest>(&request);
+  shortage_line =
+      "kalderino-export: " +
+      failure_text(output, picture ? not_enough_memory(picture->scale) : "not enough memory") +
+      "\n";
+  try {
+    return carry_out(request, argv[0]);
+  } catch (const std::bad_alloc&) {
+    std::fputs(shortage_line.c_str(), stderr);
+    return kWriteFailed;
+  }
 }

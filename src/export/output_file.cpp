@@ -11,6 +11,8 @@
 #include <random>
 #include <utility>
 
+#include "export/interruption.h"
+
 namespace kalderino {
 
 namespace {
@@ -102,8 +104,14 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
   }
 
   std::string temporary;
-  Descriptor file(create_temporary(folder.get(), temporary));
-  if (file.get() < 0) return system_reason(errno);
+  int fd = -1;
+  {
+    const SignalsHeld held;
+    fd = create_temporary(folder.get(), temporary);
+    if (fd < 0) return system_reason(errno);
+    remove_file_on_interruption(folder.get(), temporary.c_str());
+  }
+  Descriptor file(fd);
 
   auto failure = write_all(file.get(), bytes);
   // A replaced file keeps its permissions, as an editor's save would.
@@ -111,12 +119,14 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
     failure = system_reason(errno);
   if (!failure && ::fsync(file.get()) != 0) failure = system_reason(errno);
   if (file.release_and_close() != 0 && !failure) failure = system_reason(errno);
-  if (!failure && ::renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0)
-    failure = system_reason(errno);
-  if (failure) {
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
-    return failure;
+  {
+    const SignalsHeld held;
+    if (!failure && ::renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0)
+      failure = system_reason(errno);
+    if (failure) ::unlinkat(folder.get(), temporary.c_str(), 0);
+    remove_file_on_interruption(-1, nullptr);
   }
+  if (failure) return failure;
   // The file is complete and in place; a folder that cannot be synced (some file systems
   // refuse) does not make it less so.
   ::fsync(folder.get());

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/export_process.h"
@@ -46,6 +49,105 @@ TEST(Output, AReadOnlyFileIsKeptUnlessForced) {
     ASSERT_EQ(stat(QFile::encodeName(target).constData(), &replaced), 0);
     EXPECT_EQ(replaced.st_mode & 0777, 0444U);
     EXPECT_EQ(entries(folder.path()), QStringList{output_of(args)});
+  }
+}
+
+// Held at the fsync() of its complete temporary file, with the private runtime folder of a
+// picture in place too, the exporter is interrupted: both go, the old file stays, and the
+// program ends by the signal as a program without cleanup would.
+TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
+  for (const QStringList& args : {kFileCommands[0], kFileCommands[3]}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(args.join(' ').toStdString() + " / " + strsignal(signal));
+      QTemporaryDir folder;
+      QTemporaryDir temporary;  // where Qt's private runtime folder is made
+      const QString target = folder.filePath(output_of(args));
+      put_file(target, "the old file");
+      const std::string marker = folder.filePath("../held").toStdString();
+      const std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
+      const ExportRun r = run_export(
+          args, {.folder = folder.path().toStdString(),
+                 .environment = {{"LD_PRELOAD", KALDERINO_HOLD_ON_SYNC},
+                                 {"KALDERINO_TEST_HOLD", marker},
+                                 {"TMPDIR", temporary.path().toStdString()},
+                                 // The sanitizers' runtime would insist on being loaded first.
+                                 {"ASAN_OPTIONS", asan + ":verify_asan_link_order=0"}},
+                 .while_running = [&](pid_t pid) {
+                   for (int i = 0; i < 6000 && ::access(marker.c_str(), F_OK) != 0; ++i)
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                   ::kill(pid, signal);
+                 }});
+      ::unlink(marker.c_str());
+      EXPECT_EQ(r.status, -1);
+      EXPECT_EQ(r.signal, signal);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(contents(target), "the old file");
+      EXPECT_EQ(entries(folder.path()), QStringList{output_of(args)});
+      EXPECT_EQ(entries(temporary.path()), QStringList{});
+    }
+  }
+}
+
+// Qt may open a file that takes the free number 1; nothing must go there, and the user learns
+// why nothing came out.
+TEST(Output, AClosedStandardOutputIsNamed) {
+  const std::vector<QStringList> to_standard_output = {
+      {"picture", "--view", "spectrum", "--function", "1", "--alpha", "90", "--output", "-"},
+      {"sound", "--function", "1", "--alpha", "90", "--output", "-"},
+      {"sweep", "--function", "1"},
+      {"numbers", "--function", "1", "--alpha", "90"},
+      {"--help"},
+  };
+  for (const QStringList& args : to_standard_output) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QTemporaryDir folder;
+    const ExportRun r =
+        run_export(args, {.folder = folder.path().toStdString(), .close_standard_output = true});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kalderino-export: standard output is closed\n");
+    EXPECT_EQ(entries(folder.path()), QStringList{});
+  }
+  // A file output does not need it.
+  QTemporaryDir folder;
+  const ExportRun r = run_export(
+      kFileCommands[0], {.folder = folder.path().toStdString(), .close_standard_output = true});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(entries(folder.path()), QStringList{"out.png"});
+}
+
+// A picture larger than the memory the process may have (ulimit -v) is refused in one line,
+// whichever allocation fails: the drawing's, the encoder's or that of Qt's PDF writer in the
+// painter's destructor. The scale-8 drawing alone takes 8128 x 5712 x 4 bytes, 177 MiB; a PDF
+// runs short below about 100 MiB. Steps of 24 MiB meet each at least once.
+TEST(Output, APictureThatDoesNotFitIntoMemoryIsNamed) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a memory limit";
+#endif
+  for (rlim_t mib = 72; mib <= 312; mib += 24) {
+    for (const QString& output : {QStringLiteral("big.png"), QStringLiteral("big.pdf")}) {
+      SCOPED_TRACE(std::to_string(mib) + " MiB, " + output.toStdString());
+      QTemporaryDir folder;
+      QTemporaryDir temporary;
+      const QStringList scale =
+          output.endsWith(".png") ? QStringList{"--scale", "8"} : QStringList{};
+      const ExportRun r = run_export(QStringList{"picture", "--view", "spectrum", "--function", "1",
+                                                 "--alpha", "90", "--n", "30", "--output", output} +
+                                         scale,
+                                     {.folder = folder.path().toStdString(),
+                                      .memory_limit = mib << 20,
+                                      .environment = {{"TMPDIR", temporary.path().toStdString()}}});
+      EXPECT_EQ(r.signal, 0);
+      if (r.status == 0) {
+        EXPECT_EQ(entries(folder.path()), QStringList{output});
+      } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "kalderino-export: cannot write '" + output +
+                             "': not enough memory for a picture at scale " +
+                             (scale.isEmpty() ? "1" : "8") + "\n");
+        EXPECT_EQ(entries(folder.path()), QStringList{});
+      }
+      EXPECT_EQ(entries(temporary.path()), QStringList{});
+    }
   }
 }
 
