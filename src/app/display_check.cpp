@@ -7,8 +7,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +46,43 @@ bool wayland_reachable(const DisplayEnvironment& env) {
   return ok;
 }
 
-// The platform names in the order Qt tries them, without their ":option" parts.
+// A value as the user can read it in one line: control characters shown as \xNN.
+std::string shown(std::string_view value) {
+  std::string out = "'";
+  for (const char ch : value) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0x20 && u != 0x7F) {
+      out += ch;
+      continue;
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xFU]};
+  }
+  return out + "'";
+}
+
+// QT_SCALE_FACTOR read as Qt reads it (a decimal number, blanks around it allowed); unset or
+// empty leaves the screen's own scale.
+std::optional<std::string> scale_factor_problem(std::string_view value) {
+  const std::size_t first = value.find_first_not_of(" \t\n\v\f\r");
+  if (first == std::string_view::npos) return std::nullopt;
+  std::string_view number = value.substr(first);
+  number = number.substr(0, number.find_last_not_of(" \t\n\v\f\r") + 1);
+  if (number.starts_with('+')) number.remove_prefix(1);
+  double factor = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), factor);
+  if (error == std::errc() && end == number.data() + number.size() &&
+      factor >= kLowestScaleFactor && factor <= kHighestScaleFactor)
+    return std::nullopt;
+  std::ostringstream range;
+  range << "kalderino: QT_SCALE_FACTOR must be a number between " << kLowestScaleFactor << " and "
+        << kHighestScaleFactor << ", not " << shown(value)
+        << "; leave it unset for the screen's own scale.";
+  return range.str();
+}
+
+// The platform names in the order Qt tries them, without their ":option" parts and in lower
+// case, as Qt looks them up.
 std::vector<std::string> platforms(const DisplayEnvironment& env) {
   if (env.qpa_platform.empty()) {
     if (!env.wayland_display.empty() || env.session_type == "wayland") return {"wayland", "xcb"};
@@ -54,7 +93,10 @@ std::vector<std::string> platforms(const DisplayEnvironment& env) {
   while (!list.empty()) {
     const std::string_view entry = list.substr(0, list.find(';'));
     list.remove_prefix(std::min(list.size(), entry.size() + 1));
-    names.emplace_back(entry.substr(0, entry.find(':')));
+    std::string name(entry.substr(0, entry.find(':')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    names.push_back(name);
   }
   return names;
 }
@@ -63,35 +105,48 @@ std::vector<std::string> platforms(const DisplayEnvironment& env) {
 
 DisplayEnvironment display_environment() {
   return {variable("QT_QPA_PLATFORM"), variable("DISPLAY"),         variable("WAYLAND_DISPLAY"),
-          variable("WAYLAND_SOCKET"),  variable("XDG_RUNTIME_DIR"), variable("XDG_SESSION_TYPE")};
+          variable("WAYLAND_SOCKET"),  variable("XDG_RUNTIME_DIR"), variable("XDG_SESSION_TYPE"),
+          variable("QT_SCALE_FACTOR")};
 }
 
 DisplayCheck::DisplayCheck(const DisplayEnvironment& env) {
+  problem_ = scale_factor_problem(env.scale_factor);
+  if (problem_) return;
   std::vector<std::string> tried;
+  std::vector<std::string> unknown;
   for (const std::string& p : platforms(env)) {
     if (p == "xcb") {
       if (x11_reachable(env.x11_display)) return;
-      if (!env.x11_display.empty()) tried.push_back("the X11 display '" + env.x11_display + "'");
+      if (!env.x11_display.empty()) tried.push_back("the X11 display " + shown(env.x11_display));
     } else if (p.starts_with("wayland")) {
       if (wayland_reachable(env)) return;
       const std::string path = wayland_path(env);
-      if (!env.wayland_display.empty() || !path.empty())
-        tried.push_back("the Wayland display '" + (path.empty() ? env.wayland_display : path) +
-                        "'");
+      tried.push_back(path.empty() ? "the Wayland display " +
+                                         shown(env.wayland_display.empty() ? "wayland-0"
+                                                                           : env.wayland_display) +
+                                         " (XDG_RUNTIME_DIR, where it lives, is not set)"
+                                   : "the Wayland display " + shown(path));
+    } else if (p == "offscreen" || p == "minimal" || p == "vnc") {
+      return;  // a platform without a display of its own: Qt's
     } else {
-      return;  // a platform without a display (offscreen, a frame buffer): Qt's own
+      unknown.push_back(shown(p));  // not in Qt, or without a screen here (eglfs, linuxfb)
     }
   }
   constexpr std::string_view kWhatToDo = "start it from a desktop session";
-  if (tried.empty()) {
+  if (!tried.empty()) {
+    std::string names;
+    for (const std::string& t : tried) names += (names.empty() ? "" : " nor ") + t;
+    problem_ = "kalderino: cannot reach " + names + "; " + std::string(kWhatToDo) +
+               ", or set DISPLAY or WAYLAND_DISPLAY to a running one.";
+  } else if (!unknown.empty()) {
+    std::string names;
+    for (const std::string& u : unknown) names += (names.empty() ? "" : ", ") + u;
+    problem_ = "kalderino: no display: QT_QPA_PLATFORM names no platform this window runs on (" +
+               names + "); use xcb or wayland, or leave it unset.";
+  } else {
     problem_ = "kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); " +
                std::string(kWhatToDo) + ".";
-    return;
   }
-  std::string names;
-  for (const std::string& t : tried) names += (names.empty() ? "" : " nor ") + t;
-  problem_ = "kalderino: cannot reach " + names + "; " + std::string(kWhatToDo) +
-             ", or set DISPLAY or WAYLAND_DISPLAY to a running one.";
 }
 
 DisplayCheck::~DisplayCheck() {

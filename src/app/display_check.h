@@ -16,13 +16,21 @@ struct DisplayEnvironment {
   std::string wayland_socket;   // WAYLAND_SOCKET: a connection handed over by the compositor
   std::string runtime_dir;      // XDG_RUNTIME_DIR
   std::string session_type;     // XDG_SESSION_TYPE
+  std::string scale_factor{};   // QT_SCALE_FACTOR
 };
+
+// The range of QT_SCALE_FACTOR the window accepts: above 4 it is wider than an 8K screen, below
+// 0.5 its letters are smaller than six pixels.
+constexpr double kLowestScaleFactor = 0.5;
+constexpr double kHighestScaleFactor = 4;
 
 DisplayEnvironment display_environment();
 
-// Qt aborts with a core dump when none of the platforms it tries reaches its display. This
-// tries the same ones first (the QT_QPA_PLATFORM list, else Wayland in a Wayland session and
-// then X11) and has one line for the user when none connects.
+// Qt aborts with a core dump when none of the platforms it tries reaches its display, and the
+// window cannot make its picture at a scale factor out of all measure. This checks the scale
+// factor and tries the same platforms first (the QT_QPA_PLATFORM list, its names in lower case
+// as Qt reads them, else Wayland in a Wayland session and then X11), and has one line for the
+// user when the scale factor is out of range or no platform the window runs on connects.
 //
 // An X connection that answered is held until the check is destroyed: an X server whose last
 // client leaves resets itself, and a connection Qt made in that moment would fail. Destroy the

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -78,6 +79,10 @@ bool choose_language(const QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit (ulimit -f) a file that grows beyond it must fail with EFBIG, not
+  // end the program: the sound output's shared memory file alone asks for 64 MiB, and a
+  // snapshot reports the error like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Checked before Qt starts: without a display it aborts with a core dump.
   auto display = std::make_unique<kalderino::DisplayCheck>(kalderino::display_environment());
   if (const auto& problem = display->problem()) {

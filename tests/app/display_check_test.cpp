@@ -80,10 +80,56 @@ TEST(DisplayCheck, StartsOnlyWhenAPlatformQtTriesConnects) {
            "; start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to a running "
            "one."},
       {"a platform without a display", {"offscreen", "", "", "", "", ""}, {}},
+      // Qt looks platform names up in lower case, blanks included.
+      {"a name in capitals",
+       {"XCB", kDeadX11, "", "", dir, ""},
+       "kalderino: cannot reach the X11 display ':9876'; start it from a desktop session, or "
+       "set DISPLAY or WAYLAND_DISPLAY to a running one."},
+      {"a name in mixed case", {"Wayland", "", "wayland-7", "", dir, ""}, {}},
+      {"names Qt has no platform for, or none with a screen here",
+       {"x11; xcb;eglfs;linuxfb", kDeadX11, "", "", dir, ""},
+       "kalderino: no display: QT_QPA_PLATFORM names no platform this window runs on ('x11', "
+       "' xcb', 'eglfs', 'linuxfb'); use xcb or wayland, or leave it unset."},
+      {"a control character in the name",
+       {"\x1b[31m", "", "", "", "", ""},
+       "kalderino: no display: QT_QPA_PLATFORM names no platform this window runs on "
+       "('\\x1B[31m'); use xcb or wayland, or leave it unset."},
+      // DISPLAY is set, but Wayland is the only platform asked for.
+      {"Wayland without its runtime folder",
+       {"wayland", ":77", "", "", "", ""},
+       "kalderino: cannot reach the Wayland display 'wayland-0' (XDG_RUNTIME_DIR, where it "
+       "lives, is not set); start it from a desktop session, or set DISPLAY or WAYLAND_DISPLAY "
+       "to a running one."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(DisplayCheck(c.env).problem(), c.problem);
+  }
+}
+
+TEST(DisplayCheck, RefusesAScaleFactorOutOfAllMeasure) {
+  struct Case {
+    std::string value;
+    bool accepted;
+  };
+  // As Qt reads the number: blanks around it and a sign allowed, nothing else.
+  const std::vector<Case> cases = {
+      {"", true},     {"1", true},      {" 1.5 ", true}, {"+2", true},
+      {"0.5", true},  {"4", true},      {"0.49", false}, {"4.01", false},
+      {"100", false}, {"0", false},     {"-1", false},   {"nan", false},
+      {"inf", false}, {"1e308", false}, {"2x", false},   {"1,5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    DisplayEnvironment env{"offscreen", "", "", "", "", ""};
+    env.scale_factor = c.value;
+    const auto problem = DisplayCheck(env).problem();
+    if (c.accepted) {
+      EXPECT_EQ(problem, std::nullopt);
+    } else {
+      EXPECT_EQ(problem, "kalderino: QT_SCALE_FACTOR must be a number between 0.5 and 4, not '" +
+                             c.value + "'; leave it unset for the screen's own scale.");
+    }
   }
 }
 

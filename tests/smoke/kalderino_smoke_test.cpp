@@ -2,10 +2,12 @@
 // Starts the real program on a private Xvfb display, looks at the screen and quits it through
 // its own button.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "x11_session.h"
 
@@ -126,22 +128,69 @@ TEST(Smoke, ALanguageItDoesNotSpeakEndsWithOneLine) {
       << said.constData();
 }
 
-TEST(Smoke, AStaleDisplayEndsWithOneLineAndNoCoreDump) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
-  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));  // nothing there
+// A display that is gone and mistakes in the environment end the program with one line and
+// no core dump, before Qt could abort.
+TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
+  struct Case {
+    QString name, value;
+    QString message;  // the start of the line
+  };
+  const QString scale = QStringLiteral("kalderino: QT_SCALE_FACTOR must be a number between");
+  const QString platform = QStringLiteral("kalderino: no display: QT_QPA_PLATFORM names no");
+  const std::vector<Case> cases = {
+      {"DISPLAY", ":9876",
+       "kalderino: cannot reach the X11 display ':9876'; start it from a desktop session, or set "
+       "DISPLAY or WAYLAND_DISPLAY to a running one.\n"},
+      {"QT_SCALE_FACTOR", "100", scale},
+      {"QT_SCALE_FACTOR", "0", scale},
+      {"QT_SCALE_FACTOR", "nan", scale},
+      {"QT_SCALE_FACTOR", "1e308", scale},
+      {"QT_QPA_PLATFORM", "XCB", "kalderino: cannot reach the X11 display ':9876'"},
+      {"QT_QPA_PLATFORM", "x11", platform},
+      {"QT_QPA_PLATFORM", "eglfs", platform},
+      {"QT_QPA_PLATFORM", "linuxfb", platform},
+      {"QT_QPA_PLATFORM", "wayland", "kalderino: cannot reach the Wayland display 'wayland-0'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.name + "=" + c.value).toStdString());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                             "XDG_RUNTIME_DIR", "QT_SCALE_FACTOR"})
+      environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));  // nothing there
+    environment.insert(c.name, c.value);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KALDERINO_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(c.message)) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  }
+}
+
+// A file-size limit (ulimit -f 100) does not stop the window: the sound output's shared memory
+// of 64 MiB would otherwise end it by SIGXFSZ. A platform name in capitals is read as Qt reads
+// it.
+TEST(Smoke, StartsUnderAFileSizeLimitAndWithAPlatformNameInCapitals) {
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
   QProcess program;
-  program.setProcessEnvironment(environment);
-  program.start(QStringLiteral(KALDERINO_BINARY), {});
-  ASSERT_TRUE(program.waitForFinished(20000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 1);
-  EXPECT_EQ(
-      QString::fromUtf8(program.readAllStandardError()),
-      QStringLiteral("kalderino: cannot reach the X11 display ':9876'; start it from a "
-                     "desktop session, or set DISPLAY or WAYLAND_DISPLAY to a running one.\n"));
+  program.setChildProcessModifier([] {
+    const rlimit limit{100 * 1024, 100 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  QProcessEnvironment extra;
+  extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("XCB"));
+  const std::optional<ScreenImage> screen =
+      x11.start_until_frame(program, 128 + 2, 128 + 300, extra);
+  ASSERT_TRUE(screen.has_value());
+  EXPECT_EQ(screen->at(128 + 2, 128 + 300), kGray);
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(10000));
 }
 
 }  // namespace
