@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "export/interruption.h"
+#include "file_io/write_all.h"
 
 namespace kalderino {
 
@@ -19,18 +20,8 @@ namespace {
 
 std::string system_reason(int error) { return std::strerror(error); }
 
-// Every byte or the reason why not; write() may take only part of the bytes, and a size limit
-// or a full disk shows up only on the write after the short one.
-std::optional<std::string> write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return system_reason(errno);
-    }
-    if (written == 0) return system_reason(ENOSPC);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+std::optional<std::string> written(int fd, std::string_view bytes) {
+  if (const int error = write_all(fd, bytes)) return system_reason(error);
   return std::nullopt;
 }
 
@@ -113,7 +104,7 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
   }
   Descriptor file(fd);
 
-  auto failure = write_all(file.get(), bytes);
+  auto failure = written(file.get(), bytes);
   // A replaced file keeps its permissions, as an editor's save would.
   if (!failure && exists && ::fchmod(file.get(), existing.st_mode & 0777) != 0)
     failure = system_reason(errno);
@@ -139,7 +130,7 @@ std::optional<std::string> write_output(const std::string& name, std::string_vie
                                         bool force) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  if (name == "-") return write_all(STDOUT_FILENO, bytes);
+  if (name == "-") return written(STDOUT_FILENO, bytes);
   return write_file(name, bytes, force);
 }
 

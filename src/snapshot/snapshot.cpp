@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QImageWriter>
 #include <cerrno>
+#include <string_view>
+
+#include "file_io/write_all.h"
 
 #include "model/catalogue.h"
 
@@ -35,19 +38,11 @@ namespace {
 
 constexpr qint64 kBmpHeaderBytes = 14 + 40;  // file header and BITMAPINFOHEADER, no palette
 
-// The whole buffer, or the error number of the first write that failed.
-int write_all(int fd, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  qint64 left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    at += n;
-    left -= n;
-  }
+// The whole buffer on the disk, or the error number of the first step that failed.
+int write_and_sync(int fd, const QByteArray& bytes) {
+  if (const int error = write_all(
+          fd, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    return error;
   // A network file system or an exhausted quota may only speak up when the data reach the
   // disk; a file system that cannot sync says EINVAL and has nothing left to report.
   if (::fsync(fd) != 0 && errno != EINVAL) return errno;
@@ -78,7 +73,7 @@ SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image) 
       if (errno == EEXIST) continue;
       return {SnapshotFile::Status::Failed, name, file_error_reason(errno)};
     }
-    int error = write_all(fd, bmp);
+    int error = write_and_sync(fd, bmp);
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error != 0) {
       ::unlink(path.constData());

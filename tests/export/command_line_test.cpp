@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
@@ -22,68 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "support/export_process.h"
+#include "support/files.h"
 #include "support/qstring_print.h"
 
 namespace kalderino {
 namespace {
 
-struct Result {
-  int status = -1;
-  QByteArray out;
-  QString err;
-};
-
-// A file-size limit (0: none) cuts the file as a full disk would; standard output may be sent
-// to a file.
-Result run_export(const QStringList& args, const QString& folder = {}, rlim_t file_size_limit = 0,
-                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                  const QString& standard_output = {}) {
-  QProcess p;
-  if (!folder.isEmpty()) p.setWorkingDirectory(folder);
-  p.setProcessEnvironment(environment);
-  if (!standard_output.isEmpty()) p.setStandardOutputFile(standard_output);
-  if (file_size_limit != 0) {
-    p.setChildProcessModifier([file_size_limit] {
-      // As a shell's "trap '' XFSZ": the write fails instead of the signal killing the process.
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit l{file_size_limit, file_size_limit};
-      setrlimit(RLIMIT_FSIZE, &l);
-    });
-  }
-  p.start(QStringLiteral(KALDERINO_EXPORT), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          QString::fromUtf8(p.readAllStandardError())};
-}
-
 QStringList picture_to(const QString& output) {
   return {"picture", "--view", "spectrum", "--function", "1", "--alpha", "30", "--output", output};
 }
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put_file(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-// The names in a folder as the bytes they are, which QDir would decode.
-std::vector<std::string> raw_entries(const QString& folder) {
-  std::vector<std::string> names;
-  DIR* d = opendir(QFile::encodeName(folder).constData());
-  while (const dirent* e = readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-      names.emplace_back(e->d_name);
-  closedir(d);
-  return names;
-}
-
 TEST(CommandLine, HelpNamesTheCommands) {
-  const Result r = run_export({"--help"});
+  const ExportRun r = run_export({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"numbers", "picture", "sweep", "--output", "--scheme"})
     EXPECT_TRUE(r.out.contains(word)) << word;
@@ -171,7 +119,7 @@ TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     QTemporaryDir folder;
-    const Result r = run_export(c.args, folder.path());
+    const ExportRun r = run_export(c.args, {.folder = folder.path()});
     SCOPED_TRACE(c.args.join(' ').toStdString());
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(
@@ -187,7 +135,7 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenGivesTheReasonAndNoFile) {
   QTemporaryDir folder;
   const QString missing = folder.filePath("missing/picture.png");
   for (const QString& output : {missing, QStringLiteral("/proc/picture.svg")}) {
-    const Result r = run_export(
+    const ExportRun r = run_export(
         {"picture", "--view", "function", "--function", "2", "--alpha", "0", "--output", output});
     EXPECT_EQ(r.status, 1) << output.toStdString();
     EXPECT_TRUE(r.err.contains("kalderino-export: cannot write '" + output + "': "))
@@ -208,22 +156,23 @@ TEST(Output, AFileCutShortIsAFailureAndLeavesTheOldFileAlone) {
     SCOPED_TRACE(name);
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
-    Result r = run_export(picture_to(path), folder.path(), kCut);
+    const ExportSetup cut = {.folder = folder.path(), .file_size_limit = kCut};
+    ExportRun r = run_export(picture_to(path), cut);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kalderino-export: cannot write '" + path + "': File too large\n");
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
     put_file(path, "the picture of yesterday");
-    r = run_export(picture_to(path), folder.path(), kCut);
+    r = run_export(picture_to(path), cut);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(contents(path), "the picture of yesterday");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{name});
+    EXPECT_EQ(entries(folder.path()), QStringList{name});
   }
   // Standard output sent to a file under the same limit.
   QTemporaryDir folder;
-  const Result r = run_export(picture_to("-"), folder.path(), kCut,
-                              QProcessEnvironment::systemEnvironment(), folder.filePath("out"));
+  const ExportRun r = run_export(picture_to("-"), {.folder = folder.path(),
+                                                   .file_size_limit = kCut,
+                                                   .standard_output = folder.filePath("out")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kalderino-export: cannot write to standard output: File too large\n");
 }
@@ -262,7 +211,7 @@ TEST(Output, OnlyARegularFileOrANewNameIsWritten) {
     cases.push_back({device, "it is a device"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
-    const Result r = run_export(picture_to(c.name));
+    const ExportRun r = run_export(picture_to(c.name));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kalderino-export: cannot write '" + c.name + "': " + c.why +
                          "; name a regular file or a new one\n");
@@ -272,10 +221,7 @@ TEST(Output, OnlyARegularFileOrANewNameIsWritten) {
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_FALSE(QFile::exists(folder.filePath("nowhere.png")));
   EXPECT_TRUE(QDir(sub).isEmpty());
-  EXPECT_EQ(QDir(folder.path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .size(),
-            static_cast<qsizetype>(cases.size() + 1));
+  EXPECT_EQ(entries(folder.path()).size(), static_cast<qsizetype>(cases.size() + 1));
   // QTemporaryDir leaves such entries behind.
   for (const QString& special : {fifo, socket_name, device})
     unlink(QFile::encodeName(special).constData());
@@ -290,7 +236,7 @@ TEST(Output, ARegularFileIsReplacedAndLinkedFoldersAreFollowed) {
   ASSERT_EQ(chmod(QFile::encodeName(old_file).constData(), 0640), 0);
 
   for (const QString& name : {QStringLiteral("via/old.svg"), QStringLiteral("via/new.png")}) {
-    const Result r = run_export(picture_to(name), folder.path());
+    const ExportRun r = run_export(picture_to(name), {.folder = folder.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
@@ -300,9 +246,7 @@ TEST(Output, ARegularFileIsReplacedAndLinkedFoldersAreFollowed) {
   struct stat replaced {};
   ASSERT_EQ(stat(QFile::encodeName(old_file).constData(), &replaced), 0);
   EXPECT_EQ(replaced.st_mode & 0777, 0640U);
-  EXPECT_EQ(QDir(folder.filePath("real"))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            (QStringList{"new.png", "old.svg"}));
+  EXPECT_EQ(entries(folder.filePath("real")), (QStringList{"new.png", "old.svg"}));
 }
 
 TEST(Output, ADashWritesToStandardOutputInTheNamedFormat) {
@@ -313,7 +257,7 @@ TEST(Output, ADashWritesToStandardOutputInTheNamedFormat) {
   for (const Case& c : {Case{{}, "\x89PNG\r\n"}, Case{{"--format", "png"}, "\x89PNG\r\n"},
                         Case{{"--format", "svg"}, "<?xml"}, Case{{"--format", "pdf"}, "%PDF-"}}) {
     QTemporaryDir folder;
-    const Result r = run_export(picture_to("-") + c.format, folder.path());
+    const ExportRun r = run_export(picture_to("-") + c.format, {.folder = folder.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.startsWith(c.start)) << c.format.join(' ').toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
@@ -324,7 +268,7 @@ TEST(Output, ADashWritesToStandardOutputInTheNamedFormat) {
 // The sweep's numbers go where its pictures go, through the same writer.
 TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
   QTemporaryDir folder;
-  const Result to_stdout = run_export({"sweep", "--function", "2"});
+  const ExportRun to_stdout = run_export({"sweep", "--function", "2"});
   ASSERT_EQ(to_stdout.status, 0);
   EXPECT_TRUE(to_stdout.out.startsWith("alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact\n"));
   struct Case {
@@ -341,7 +285,8 @@ TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const Result r = run_export(QStringList{"sweep", "--function", "2"} + c.args, folder.path());
+    const ExportRun r =
+        run_export(QStringList{"sweep", "--function", "2"} + c.args, {.folder = folder.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     if (c.args[1] == "-") {
@@ -355,12 +300,10 @@ TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
 
 TEST(Output, ANameThatIsNotUtf8IsKeptByteForByte) {
   QTemporaryDir folder;
-  // QProcess would pass the name through a QString; the shell passes its bytes.
-  const std::string command = "cd '" + folder.path().toStdString() + "' && exec '" +
-                              KALDERINO_EXPORT +
-                              "' picture --view function --function 2 --alpha 90 --output "
-                              "\"$(printf 'Bild\\374.png')\"";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  const ExportRun r = run_export_bytes({"picture", "--view", "function", "--function", "2",
+                                        "--alpha", "90", "--output", "Bild\xFC.png"},
+                                       {.folder = folder.path()});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(raw_entries(folder.path()), std::vector<std::string>{"Bild\xFC.png"});
   // QTemporaryDir would not find it under the decoded name.
   unlink((folder.path().toStdString() + "/Bild\xFC.png").c_str());
@@ -368,13 +311,13 @@ TEST(Output, ANameThatIsNotUtf8IsKeptByteForByte) {
 
 TEST(Output, RunsWithoutADisplayWhateverTheEnvironmentSaysAndSaysNothing) {
   QTemporaryDir folder;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // A display that is not there, as from cron or ssh, and no session's runtime folder.
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", ":9876");
-  environment.remove("XDG_RUNTIME_DIR");
+  const ExportSetup setup = {
+      .folder = folder.path(),
+      .environment = {
+          {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":9876"}, {"XDG_RUNTIME_DIR", std::nullopt}}};
   for (const QString& name : {QStringLiteral("p.png"), QStringLiteral("p.svg")}) {
-    const Result r = run_export(picture_to(name), folder.path(), 0, environment);
+    const ExportRun r = run_export(picture_to(name), setup);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, QString());
     EXPECT_TRUE(QFile::exists(folder.filePath(name)));

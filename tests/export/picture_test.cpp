@@ -16,6 +16,7 @@
 
 #include "model/fourier.h"
 #include "render/image_canvas.h"
+#include "support/export_process.h"
 #include "support/qstring_print.h"
 #include "views/caption_strip.h"
 #include "views/even_odd_view.h"
@@ -54,14 +55,6 @@ QStringList arguments(const Case& c, const QString& output) {
   if (*c.form != '\0') args << "--form" << c.form;
   if (c.harmonics) args << "--harmonics";
   return args;
-}
-
-int run_export(const QStringList& args) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::ForwardedChannels);
-  p.start(QStringLiteral(KALDERINO_EXPORT), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 // The window's backing image for the same state, brought about here the way its handlers do it:
@@ -120,7 +113,7 @@ TEST(Picture, PngHasTheWindowsPixels) {
   for (const Case& c : cases) {
     const QString output = folder.filePath("picture.png");
     SCOPED_TRACE(arguments(c, output).join(' ').toStdString());
-    ASSERT_EQ(run_export(arguments(c, output)), 0);
+    ASSERT_EQ(run_export(arguments(c, output)).status, 0);
     const QImage exported = QImage(output).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(exported.size(), QSize(751, 714));
     const auto diff = differing(exported, window_drawing(c));
@@ -150,9 +143,10 @@ TEST(Picture, ScaledPngHasTheGeometryOfTheWindowsPixels) {
     SCOPED_TRACE(c.view);
     const QString one = folder.filePath("one.png");
     const QString three = folder.filePath("three.png");
-    ASSERT_EQ(run_export(arguments(c, one)), 0);
+    ASSERT_EQ(run_export(arguments(c, one)).status, 0);
     ASSERT_EQ(run_export(arguments(c, three) << "--scale"
-                                             << "3"),
+                                             << "3")
+                  .status,
               0);
     const QImage small = QImage(one).convertToFormat(QImage::Format_RGB32);
     const QImage large = QImage(three).convertToFormat(QImage::Format_RGB32);
@@ -190,8 +184,8 @@ TEST(Picture, PdfIsThePictureOnAPageOfItsSize) {
     SCOPED_TRACE(c.view);
     const QString pdf = folder.filePath("picture.pdf");
     const QString png = folder.filePath("picture.png");
-    ASSERT_EQ(run_export(arguments(c, pdf)), 0);
-    ASSERT_EQ(run_export(arguments(c, png)), 0);
+    ASSERT_EQ(run_export(arguments(c, pdf)).status, 0);
+    ASSERT_EQ(run_export(arguments(c, png)).status, 0);
     // 751 x 714 pixels at 96 dpi are 563.25 x 535.5 points; the writer gives whole points.
     EXPECT_THAT(run_tool("pdfinfo", {pdf}), testing::HasSubstr("Page size:       563 x 536 pts"));
     EXPECT_THAT(run_tool("pdftotext", {"-layout", pdf, "-"}),
@@ -232,7 +226,7 @@ TEST(Picture, SpectrumsBlackElementsAreWhiteOnTheBlackGround) {
     for (int scheme : {0, 1}) {
       const Case c{"spectrum", form, 2, 30, 5, false, scheme};
       const QString output = folder.filePath("picture.png");
-      ASSERT_EQ(run_export(arguments(c, output)), 0);
+      ASSERT_EQ(run_export(arguments(c, output)).status, 0);
       pictures[scheme] = QImage(output).convertToFormat(QImage::Format_RGB32);
     }
     SCOPED_TRACE(form);
@@ -316,7 +310,7 @@ TEST(Picture, SvgIsTheDrawingWithItsTextsAsText) {
   for (const SvgCase& sc : cases) {
     const QString output = folder.filePath("picture.svg");
     SCOPED_TRACE(arguments(sc.c, output).join(' ').toStdString());
-    ASSERT_EQ(run_export(arguments(sc.c, output)), 0);
+    ASSERT_EQ(run_export(arguments(sc.c, output)).status, 0);
     QString view_box;
     const std::vector<QString> texts = svg_texts(output, &view_box);
     EXPECT_EQ(view_box, "0 0 751 714");
@@ -330,10 +324,7 @@ TEST(Picture, SvgIsTheDrawingWithItsTextsAsText) {
 TEST(Picture, SweepShowsTheCharacteristicCurves) {
   QTemporaryDir folder;
   const QString png = folder.filePath("curves.png");
-  QProcess p;
-  p.start(QStringLiteral(KALDERINO_EXPORT), {"sweep", "--function", "both", "--output", png});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  ASSERT_EQ(p.exitCode(), 0);
+  ASSERT_EQ(run_export({"sweep", "--function", "both", "--output", png}).status, 0);
   const QImage curves = QImage(png).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(curves.size(), QSize(751, 714));
   // x = 82 + 3.2 * 90 = 370; y = 570 - 500 * value.
@@ -345,8 +336,7 @@ TEST(Picture, SweepShowsTheCharacteristicCurves) {
   EXPECT_EQ(curves.pixel(3, 300), kShadow);
 
   const QString svg = folder.filePath("curves.svg");
-  p.start(QStringLiteral(KALDERINO_EXPORT), {"sweep", "--function", "1", "--output", svg});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(run_export({"sweep", "--function", "1", "--output", svg}).status, 0);
   QString view_box;
   const std::vector<QString> texts = svg_texts(svg, &view_box);
   EXPECT_EQ(view_box, "0 0 751 714");

@@ -35,14 +35,14 @@ TEST(Output, AReadOnlyFileIsKeptUnlessForced) {
     put_file(target, "kept on purpose");
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
 
-    ExportRun r = run_export(args, {.folder = folder.path().toStdString()});
+    ExportRun r = run_export(args, {.folder = folder.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kalderino-export: cannot write '" + output_of(args) +
                          "': file is read-only; --force replaces it\n");
     EXPECT_EQ(contents(target), "kept on purpose");
     EXPECT_EQ(entries(folder.path()), QStringList{output_of(args)});
 
-    r = run_export(args + QStringList{"--force"}, {.folder = folder.path().toStdString()});
+    r = run_export(args + QStringList{"--force"}, {.folder = folder.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_NE(contents(target), "kept on purpose");
     struct stat replaced {};
@@ -63,10 +63,11 @@ TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
       QTemporaryDir temporary;  // where Qt's private runtime folder is made
       const QString target = folder.filePath(output_of(args));
       put_file(target, "the old file");
-      const std::string marker = folder.filePath("../held").toStdString();
+      const QTemporaryDir signs;
+      const std::string marker = signs.filePath("held").toStdString();
       const std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
       const ExportRun r = run_export(
-          args, {.folder = folder.path().toStdString(),
+          args, {.folder = folder.path(),
                  .environment = {{"LD_PRELOAD", KALDERINO_HOLD_ON_SYNC},
                                  {"KALDERINO_TEST_HOLD", marker},
                                  {"TMPDIR", temporary.path().toStdString()},
@@ -77,7 +78,6 @@ TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
                    ::kill(pid, signal);
                  }});
-      ::unlink(marker.c_str());
       EXPECT_EQ(r.status, -1);
       EXPECT_EQ(r.signal, signal);
       EXPECT_EQ(r.err, "");
@@ -101,16 +101,15 @@ TEST(Output, AClosedStandardOutputIsNamed) {
   for (const QStringList& args : to_standard_output) {
     SCOPED_TRACE(args.join(' ').toStdString());
     QTemporaryDir folder;
-    const ExportRun r =
-        run_export(args, {.folder = folder.path().toStdString(), .close_standard_output = true});
+    const ExportRun r = run_export(args, {.folder = folder.path(), .close_standard_output = true});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "kalderino-export: standard output is closed\n");
     EXPECT_EQ(entries(folder.path()), QStringList{});
   }
   // A file output does not need it.
   QTemporaryDir folder;
-  const ExportRun r = run_export(
-      kFileCommands[0], {.folder = folder.path().toStdString(), .close_standard_output = true});
+  const ExportRun r =
+      run_export(kFileCommands[0], {.folder = folder.path(), .close_standard_output = true});
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(entries(folder.path()), QStringList{"out.png"});
 }
@@ -133,7 +132,7 @@ TEST(Output, APictureThatDoesNotFitIntoMemoryIsNamed) {
       const ExportRun r = run_export(QStringList{"picture", "--view", "spectrum", "--function", "1",
                                                  "--alpha", "90", "--n", "30", "--output", output} +
                                          scale,
-                                     {.folder = folder.path().toStdString(),
+                                     {.folder = folder.path(),
                                       .memory_limit = mib << 20,
                                       .environment = {{"TMPDIR", temporary.path().toStdString()}}});
       EXPECT_EQ(r.signal, 0);

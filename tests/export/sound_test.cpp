@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,8 @@
 
 #include "export/export_sound.h"
 #include "model/program_state.h"
+#include "support/export_process.h"
+#include "support/files.h"
 #include "support/waveform_integral.h"
 
 namespace kalderino {
@@ -123,18 +123,14 @@ TEST(SoundFile, SilentWhereThereIsNoHarmonic) {
 
 TEST(SoundFile, TheCommandWritesItWithTheDefaults) {
   QTemporaryDir folder;
-  QProcess p;
-  p.setWorkingDirectory(folder.path());
-  p.start(QStringLiteral(KALDERINO_EXPORT),
-          {"sound", "--function", "1", "--alpha", "90", "--n", "30", "--output", "tone.wav"});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0);
-  EXPECT_TRUE(p.readAllStandardError().isEmpty());
-  QFile f(folder.filePath("tone.wav"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray bytes = f.readAll();
+  const ExportRun r =
+      run_export({"sound", "--function", "1", "--alpha", "90", "--n", "30", "--output", "tone.wav"},
+                 {.folder = folder.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.isEmpty());
   // 50 Hz and 3 seconds unless told otherwise.
-  EXPECT_EQ(bytes.toStdString(), wav_file({1, 90, 30, false, 50, 3, "tone.wav"}));
+  EXPECT_EQ(contents(folder.filePath("tone.wav")).toStdString(),
+            wav_file({1, 90, 30, false, 50, 3, "tone.wav"}));
 }
 
 }  // namespace

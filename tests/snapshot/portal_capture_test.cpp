@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace kalderino {
 namespace {
 
@@ -205,11 +207,6 @@ class Desk final : public SnapshotDialogs, public WaitCursor, public PortalWaitN
   }
   void close() override { log.push_back("notice closed"); }
 };
-
-QStringList entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                QDir::NoDotAndDotDot);
-}
 
 class PortalCaptureTest : public ::testing::Test {
  protected:

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace kalderino {
 namespace {
 
@@ -96,22 +98,6 @@ std::vector<Call> warned_after_capture(const QString& warning) {
   return {{"ask", kQuestion}, {"wait", {}}, {"grab", {}}, {"normal", {}}, {"warn", warning}};
 }
 
-void put_file(const QDir& folder, const QString& name, const QByteArray& content) {
-  QFile file(folder.filePath(name));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(content), content.size());
-}
-
-QByteArray content_of(const QDir& folder, const QString& name) {
-  QFile file(folder.filePath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QDir& folder) {
-  return folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                          QDir::Name);
-}
-
 quint32 le(const QByteArray& bytes, int offset, int size) {
   quint32 value = 0;
   for (int i = size - 1; i >= 0; --i) value = value << 8 | quint8(bytes[offset + i]);
@@ -121,7 +107,7 @@ quint32 le(const QByteArray& bytes, int offset, int size) {
 // Reads the file byte by byte: header fields of an uncompressed 24-bit bitmap, rows bottom-up
 // in blue-green-red order, each row padded to a multiple of 4 bytes.
 void expect_bitmap_of(const QDir& folder, const QString& name, const QImage& screen) {
-  const QByteArray bmp = content_of(folder, name);
+  const QByteArray bmp = contents(folder.filePath(name));
   ASSERT_GE(bmp.size(), 54) << name.toStdString();
   EXPECT_EQ(bmp.left(2), QByteArray("BM"));
   EXPECT_EQ(le(bmp, 2, 4), quint32(bmp.size()));
@@ -158,8 +144,8 @@ class SnapshotTest : public ::testing::Test {
 };
 
 TEST_F(SnapshotTest, YesTakesTheFirstGapThenTheNext) {
-  put_file(folder, "KALDERINO01.BMP", "eins");
-  put_file(folder, "KALDERINO03.BMP", "drei");
+  put_file(folder.filePath("KALDERINO01.BMP"), "eins");
+  put_file(folder.filePath("KALDERINO03.BMP"), "drei");
 
   snapshot();
   EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO02.BMP"));
@@ -170,25 +156,25 @@ TEST_F(SnapshotTest, YesTakesTheFirstGapThenTheNext) {
   EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO04.BMP"));
   expect_bitmap_of(folder, "KALDERINO04.BMP", desk.screen);
 
-  EXPECT_EQ(content_of(folder, "KALDERINO01.BMP"), "eins");
-  EXPECT_EQ(content_of(folder, "KALDERINO03.BMP"), "drei");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO01.BMP")), "eins");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO03.BMP")), "drei");
   EXPECT_EQ(entries(folder).size(), 4);
 }
 
 TEST_F(SnapshotTest, NoLeavesTheFolderUntouched) {
-  put_file(folder, "KALDERINO02.BMP", "zwei");
+  put_file(folder.filePath("KALDERINO02.BMP"), "zwei");
   desk.answer_yes = false;
   snapshot();
   EXPECT_EQ(desk.log, (std::vector<Call>{{"ask", kQuestion}}));
   EXPECT_EQ(entries(folder), QStringList{"KALDERINO02.BMP"});
-  EXPECT_EQ(content_of(folder, "KALDERINO02.BMP"), "zwei");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO02.BMP")), "zwei");
 }
 
 TEST_F(SnapshotTest, AllNinetyNineTakenWarnsAndWritesNothing) {
   QStringList names;
   for (int i = 1; i <= 99; ++i) {
     names << QString::asprintf("KALDERINO%02d.BMP", i);
-    put_file(folder, names.back(), "alt");
+    put_file(folder.filePath(names.back()), "alt");
   }
   snapshot();
   // No screen copy and no wait cursor either: a number above 99 or without its leading zero
@@ -198,7 +184,7 @@ TEST_F(SnapshotTest, AllNinetyNineTakenWarnsAndWritesNothing) {
 }
 
 TEST_F(SnapshotTest, UnreadableFileAndDanglingLinkAreNeverReplaced) {
-  put_file(folder, "KALDERINO01.BMP", "geheim");
+  put_file(folder.filePath("KALDERINO01.BMP"), "geheim");
   const QString unreadable = folder.filePath("KALDERINO01.BMP");
   ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
   const QString missing = folder.filePath("nirgends.bmp");
@@ -215,7 +201,7 @@ TEST_F(SnapshotTest, UnreadableFileAndDanglingLinkAreNeverReplaced) {
   ASSERT_EQ(::stat(QFile::encodeName(unreadable).constData(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0u);
   ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  EXPECT_EQ(content_of(folder, "KALDERINO01.BMP"), "geheim");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO01.BMP")), "geheim");
   const QFileInfo link(folder.filePath("KALDERINO02.BMP"));
   EXPECT_TRUE(link.isSymLink());
   EXPECT_EQ(link.symLinkTarget(), missing);
@@ -223,20 +209,21 @@ TEST_F(SnapshotTest, UnreadableFileAndDanglingLinkAreNeverReplaced) {
 }
 
 TEST_F(SnapshotTest, NameTakenDuringTheCaptureIsPassedOver) {
-  put_file(folder, "KALDERINO01.BMP", "eins");
-  desk.during_grab = [&] { put_file(folder, "KALDERINO02.BMP", "fremd"); };
+  put_file(folder.filePath("KALDERINO01.BMP"), "eins");
+  desk.during_grab = [&] { put_file(folder.filePath("KALDERINO02.BMP"), "fremd"); };
   snapshot();
   EXPECT_EQ(desk.log, saved_as(folder, "KALDERINO03.BMP"));
   expect_bitmap_of(folder, "KALDERINO03.BMP", desk.screen);
-  EXPECT_EQ(content_of(folder, "KALDERINO02.BMP"), "fremd");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO02.BMP")), "fremd");
 }
 
 TEST_F(SnapshotTest, LastNameTakenDuringTheCaptureWarnsThatNoneIsFree) {
-  for (int i = 1; i <= 98; ++i) put_file(folder, QString::asprintf("KALDERINO%02d.BMP", i), "alt");
-  desk.during_grab = [&] { put_file(folder, "KALDERINO99.BMP", "fremd"); };
+  for (int i = 1; i <= 98; ++i)
+    put_file(folder.filePath(QString::asprintf("KALDERINO%02d.BMP", i)), "alt");
+  desk.during_grab = [&] { put_file(folder.filePath("KALDERINO99.BMP"), "fremd"); };
   snapshot();
   EXPECT_EQ(desk.log, warned_after_capture(kNoFreeName));
-  EXPECT_EQ(content_of(folder, "KALDERINO99.BMP"), "fremd");
+  EXPECT_EQ(contents(folder.filePath("KALDERINO99.BMP")), "fremd");
   EXPECT_EQ(entries(folder).size(), 99);
 }
 
@@ -415,7 +402,7 @@ class FileSizeLimit {
 };
 
 TEST_F(SnapshotTest, FileCutShortIsReportedAndRemoved) {
-  put_file(folder, "KALDERINO01.BMP", "eins");
+  put_file(folder.filePath("KALDERINO01.BMP"), "eins");
   {
     const FileSizeLimit limit(100);  // the header fits, the pixel rows do not
     snapshot();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,14 +26,14 @@
 namespace kalderino {
 
 struct ExportSetup {
-  std::string folder{};  // the working folder; empty: the test's own
+  QString folder{};  // the working folder; empty: the test's own
   // RLIMIT_FSIZE in bytes with SIGXFSZ ignored, as after "trap '' XFSZ", so a write is cut as
   // by a disk that fills up; 0: none.
   rlim_t file_size_limit = 0;
   rlim_t memory_limit = 0;  // RLIMIT_AS in bytes; 0: none
   // Variables set on top of the test's own environment, or removed where there is no value.
   std::map<std::string, std::optional<std::string>> environment{};
-  std::string standard_output{};  // a file that takes standard output; empty: captured
+  QString standard_output{};  // a file that takes standard output; empty: captured
   bool close_standard_output = false;
   // Called with the process id as soon as it runs, before its output is read.
   std::function<void(pid_t)> while_running{};
@@ -45,7 +46,9 @@ struct ExportRun {
   QString err;
 };
 
-inline ExportRun run_export(const std::vector<std::string>& args, const ExportSetup& setup = {}) {
+// The arguments as bytes, for a name that is not UTF-8.
+inline ExportRun run_export_bytes(const std::vector<std::string>& args,
+                                  const ExportSetup& setup = {}) {
   std::vector<std::string> argv_text = {KALDERINO_EXPORT};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -63,6 +66,9 @@ inline ExportRun run_export(const std::vector<std::string>& args, const ExportSe
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  const QByteArray folder = QFile::encodeName(setup.folder);
+  const QByteArray standard_output = QFile::encodeName(setup.standard_output);
+
   std::array<int, 2> out{};
   std::array<int, 2> err{};
   EXPECT_EQ(::pipe2(out.data(), O_CLOEXEC), 0);
@@ -73,7 +79,7 @@ inline ExportRun run_export(const std::vector<std::string>& args, const ExportSe
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
-    if (!setup.folder.empty() && ::chdir(setup.folder.c_str()) != 0) ::_exit(127);
+    if (!folder.isEmpty() && ::chdir(folder.constData()) != 0) ::_exit(127);
     if (setup.file_size_limit != 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit l{setup.file_size_limit, setup.file_size_limit};
@@ -85,8 +91,8 @@ inline ExportRun run_export(const std::vector<std::string>& args, const ExportSe
     }
     if (setup.close_standard_output) {
       ::close(STDOUT_FILENO);
-    } else if (!setup.standard_output.empty()) {
-      const int fd = ::open(setup.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    } else if (!standard_output.isEmpty()) {
+      const int fd = ::open(standard_output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(127);
     } else {
       ::dup2(out[1], STDOUT_FILENO);
@@ -128,7 +134,7 @@ inline ExportRun run_export(const std::vector<std::string>& args, const ExportSe
 inline ExportRun run_export(const QStringList& args, const ExportSetup& setup = {}) {
   std::vector<std::string> bytes;
   for (const QString& a : args) bytes.push_back(a.toStdString());
-  return run_export(bytes, setup);
+  return run_export_bytes(bytes, setup);
 }
 
 }  // namespace kalderino
