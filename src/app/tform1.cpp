@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -10,13 +11,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <string_view>
 
+#include "app/picture_area.h"
 #include "app/snapshot_ui.h"
 #include "app/sound_control.h"
 #include "app/widgets.h"
+#include "views/caption_strip.h"
 
 namespace kalderino {
 
@@ -58,6 +62,11 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::create_controls() {
+  // The drawing area between the caption strip and the information line, made before every
+  // control so that none lies beneath it.
+  picture_ = new PictureArea(this);
+  picture_->setGeometry(0, kCaptionStripHeight, kPictureWidth,
+                        find_control("P_Info_unten")->y - kCaptionStripHeight);
   for (const Control& c : kControls) {
     QWidget* parent = std::string_view(c.parent) == "Form1"
                           ? this
@@ -68,6 +77,7 @@ void TForm1::create_controls() {
   L_Fkt_text_ = findChild<QLabel*>(QStringLiteral("L_Fkt_text"));
   L_Info_ = findChild<QLabel*>(QStringLiteral("L_Info"));
   Rbunt_ = findChild<QButtonGroup*>(QStringLiteral("Rbunt"));
+  SB_alpha_ = findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
   sound_ = findChild<SoundControl*>(QStringLiteral("Bton"));
   findChild<QButtonGroup*>(QStringLiteral("Reinzel"))
       ->button(state().reinzel_item)
@@ -99,6 +109,8 @@ void TForm1::create_controls() {
           &TForm1::BhardcopyClick);
   connect(findChild<QPushButton*>(QStringLiteral("Bende")), &QPushButton::clicked, this,
           &TForm1::close);
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+          &TForm1::copy_numbers);
 }
 
 void TForm1::Form_create() {
@@ -157,9 +169,17 @@ void TForm1::show_logic() {
   L_Fkt_text_->setText(QString::fromStdString(logic_.fkt_text()));
   L_Fkt_text_->adjustSize();
   sound_->follow(logic_.state());
+  // Qt has no announcement of its own: a screen reader learns of the new picture from the
+  // description of the drawing area, and of the angle from the scroll bar's.
+  picture_->setAccessibleDescription(QString::fromStdString(logic_.picture_words().name()));
+  SB_alpha_->setAccessibleDescription(QString::fromStdString(angle_text(state().position)));
   update();
 }
 
 void TForm1::BhardcopyClick() { save_screen_snapshot(this); }
+
+void TForm1::copy_numbers() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(logic_.numbers_text()));
+}
 
 }  // namespace kalderino

@@ -16,9 +16,11 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 
 namespace kalderino {
 
+class PictureArea;
 class SoundControl;
 
 // Top-left corner of the 1024 x 740 outer window on a screen of this size: centred, with the
@@ -57,6 +59,7 @@ class TForm1 : public QWidget {
 
   void show_logic();
   void BhardcopyClick();
+  void copy_numbers();
 
   QImage backing_;
   ImageCanvas canvas_;
@@ -67,7 +70,9 @@ class TForm1 : public QWidget {
   QLabel* L_Fkt_text_ = nullptr;
   QLabel* L_Info_ = nullptr;
   QButtonGroup* Rbunt_ = nullptr;
+  QScrollBar* SB_alpha_ = nullptr;
   SoundControl* sound_ = nullptr;
+  PictureArea* picture_ = nullptr;
 };
 
 }  // namespace kalderino

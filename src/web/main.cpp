@@ -55,6 +55,7 @@ struct Page {
   Tone tone;
   std::optional<ToneSettings> tone_made;
   std::string sound_tip;
+  std::string text;  // the last text asked for, kept until the next
 };
 
 std::unique_ptr<Page> page;
@@ -133,6 +134,27 @@ std::string sound_texts_json() {
          ",\"partialSumTip\":" + json(tr(kPartialSumTip)) +
          ",\"waveformLabel\":" + json(tr(kWaveformLabel)) +
          ",\"waveformTip\":" + json(tr(kWaveformTip)) + ",\"fundamentals\":" + fundamentals + "]}";
+}
+
+// The picture on screen in words, as a JSON object of PictureWords' fields and its name.
+std::string picture_words_json() {
+  const PictureWords w = page->logic.picture_words();
+  return "{\"view\":" + json(w.view) + ",\"title\":" + json(w.title) +
+         ",\"state\":" + json(w.state) + ",\"name\":" + json(w.name()) + "}";
+}
+
+// The coefficient table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
+// while the spectrum is not shown.
+std::string table_json() {
+  const std::optional<CoefficientTable> t = page->logic.table();
+  if (!t) return "null";
+  std::string rows;
+  for (const CoefficientRow& r : t->rows) {
+    rows += rows.empty() ? "[" : ",";
+    rows += "[" + json(r.left) + "," + json(r.right) + "]";
+  }
+  return "{\"leftHead\":" + json(t->left_head) + ",\"rightHead\":" + json(t->right_head) +
+         ",\"rows\":" + rows + "]}";
 }
 
 // After every handler: the caption strip over the view, as the exporter draws it, and the
@@ -214,6 +236,24 @@ EMSCRIPTEN_KEEPALIVE const char* kal_info_caption() { return page->logic.info_ca
 EMSCRIPTEN_KEEPALIVE const char* kal_fkt_text() { return page->logic.fkt_text().c_str(); }
 // The fragment of the picture on screen.
 EMSCRIPTEN_KEEPALIVE const char* kal_fragment() { return page->fragment.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* kal_picture_words() {
+  page->text = kalderino::picture_words_json();
+  return page->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kal_table() {
+  page->text = kalderino::table_json();
+  return page->text.c_str();
+}
+// The picture's numbers, tab-separated for a spreadsheet.
+EMSCRIPTEN_KEEPALIVE const char* kal_numbers_text() {
+  page->text = page->logic.numbers_text();
+  return page->text.c_str();
+}
+// The firing angle as a screen reader says the scroll bar's value.
+EMSCRIPTEN_KEEPALIVE const char* kal_angle_text() {
+  page->text = kalderino::angle_text(page->logic.state().position);
+  return page->text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int kal_position() { return page->logic.state().position; }
 EMSCRIPTEN_KEEPALIVE int kal_reinzel_item() { return page->logic.state().reinzel_item; }
 EMSCRIPTEN_KEEPALIVE int kal_rbunt_item() { return page->logic.state().rbunt_item; }

@@ -41,7 +41,10 @@ struct Control {
   // sets it while it runs.
   const char* caption = "";
   const char* tooltip = "";
-  // What a screen reader says for a control whose caption says nothing or is missing.
+  // What a screen reader says: for a caption in words, the same words without the blanks that
+  // align them; for a caption in symbols, what the control does, followed by the symbols, so
+  // that a user who says the caption to a speech input still finds the control (set off by a
+  // comma: a tool that checks the label in the name skips a part in brackets).
   const char* spoken_name = "";
   void (WindowLogic::*click)() = nullptr;  // a button's handler where both shells share it
   // A radio group's handler with the item chosen, the scroll bar's with its position.
@@ -93,6 +96,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "<--",
+            .spoken_name = "vorherige Funktion",
             .click = &WindowLogic::Bfktnr_zurClick},
     Control{.id = "Bfktnr_vor",
             .parent = "Panel2",
@@ -103,6 +107,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "-->",
+            .spoken_name = "nächste Funktion",
             .click = &WindowLogic::Bfktnr_vorClick},
     Control{.id = "Panel12",
             .parent = "Pschalter",
@@ -135,6 +140,7 @@ inline constexpr std::array kControls{
             .width = 65,
             .height = 50,
             .font = ControlFont::narrow,
+            .spoken_name = "alle Einzelschwingungen im Bild darstellen",
             .change = &WindowLogic::ReinzelClick},
     Control{.id = "Reinzel_0",
             .parent = "Reinzel",
@@ -190,6 +196,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "n : = n - 1",
+            .spoken_name = "Obergrenze n um eins verringern, n : = n - 1",
             .click = &WindowLogic::Bsummind_minClick},
     Control{.id = "Bsummind_plu",
             .parent = "Panel3",
@@ -200,6 +207,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "n : = n + 1",
+            .spoken_name = "Obergrenze n um eins erhöhen, n : = n + 1",
             .click = &WindowLogic::Bsummind_pluClick},
     Control{.id = "Panel11",
             .parent = "Pschalter",
@@ -216,6 +224,7 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .caption = tr_noop("Darstellung  gerader und ungerader Anteil"),
+            .spoken_name = "Darstellung gerader und ungerader Anteil",
             .click = &WindowLogic::Bger_ungerClick},
     Control{.id = "Panel6",
             .parent = "Pschalter",
@@ -233,6 +242,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = tr_noop("Darstellung des Linien-Spektrums  "),
+            .spoken_name = "Darstellung des Linien-Spektrums",
             .click = &WindowLogic::BspekClick},
     Control{.id = "Panel7",
             .parent = "Pschalter",
@@ -268,6 +278,7 @@ inline constexpr std::array kControls{
             .tooltip = tr_noop("Reelle Form: Koeffizienten a[n] der Kosinus- und b[n] der "
                                "Sinusschwingungen a[n]·cos(n·phi) + b[n]·sin(n·phi), n = 0 … 30; "
                                "a[0] ist der Gleichanteil"),
+            .spoken_name = "reelle Form: Kosinus- und Sinusanteile, cos / sin",
             .click = &WindowLogic::Bre_cosClick},
     Control{.id = "Bre_phi",
             .parent = "Panel7",
@@ -280,6 +291,7 @@ inline constexpr std::array kControls{
             .caption = "| A | , phi",
             .tooltip = tr_noop("Reelle Form: Amplitude A[n] und Phasenwinkel phi[n] in Grad der "
                                "Sinusschwingungen A[n]·sin(n·phi + phi[n]), n = 0 … 30"),
+            .spoken_name = "reelle Form: Betrag und Phase, | A | , phi",
             .click = &WindowLogic::Bre_phiClick},
     Control{.id = "Panel8",
             .parent = "Pschalter",
@@ -316,6 +328,7 @@ inline constexpr std::array kControls{
         .tooltip = tr_noop("Komplexe Form: Realteil und Imaginärteil der Koeffizienten c[0] = a[0] "
                            "und c[n] = (a[n] − j·b[n]) / 2 für n ≥ 1, c[−n] konjugiert komplex zu "
                            "c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"),
+        .spoken_name = "komplexe Form: Real- und Imaginärteil, Re + j Im",
         .click = &WindowLogic::Bko_reClick},
     Control{.id = "Bko_phi",
             .parent = "Panel8",
@@ -328,6 +341,7 @@ inline constexpr std::array kControls{
             .caption = "| c | , PHI",
             .tooltip = tr_noop("Komplexe Form: Betrag |c[n]| und Phasenwinkel PHI[n] in Grad der "
                                "Koeffizienten c[n]; Spektrum n = −30 … 30, Tabelle n = −15 … 15"),
+            .spoken_name = "komplexe Form: Betrag und Phase, | c | , PHI",
             .click = &WindowLogic::Bko_phiClick},
     Control{.id = "Panel9",
             .parent = "Pschalter",
@@ -352,6 +366,7 @@ inline constexpr std::array kControls{
             .y = 540,
             .width = 200,
             .height = 70,
+            .spoken_name = "Darstellung am Bildschirm",
             .change = &WindowLogic::RbuntClick},
     Control{.id = "Rbunt_0",
             .parent = "Rbunt",
@@ -386,7 +401,8 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .caption = tr_noop("Anzeige als   BITMAP-DATEI   abspeichern")},
+            .caption = tr_noop("Anzeige als   BITMAP-DATEI   abspeichern"),
+            .spoken_name = "Anzeige als BITMAP-DATEI abspeichern"},
     Control{.id = "Bende",
             .parent = "Pschalter",
             .kind = ControlKind::button,
@@ -395,7 +411,8 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .caption = tr_noop("Programm   KALDERINO   beenden")},
+            .caption = tr_noop("Programm   KALDERINO   beenden"),
+            .spoken_name = "Programm KALDERINO beenden"},
     Control{.id = "P_fkt_text",
             .parent = "Form1",
             .kind = ControlKind::caption_strip,
@@ -423,15 +440,6 @@ inline constexpr std::array kControls{
             .x = 10,
             .y = 8,
             .font = ControlFont::narrow},
-    Control{.id = "SB_alpha",
-            .parent = "Form1",
-            .kind = ControlKind::scroll_bar,
-            .x = 360,
-            .y = 684,
-            .width = 360,
-            .height = 24,
-            .spoken_name = tr_noop("Zündwinkel"),
-            .change = &WindowLogic::alpha_change},
     // Between the information line (x 2 to 331) and the scroll bar, level with the bar.
     Control{.id = "Bton",
             .parent = "Form1",
@@ -441,6 +449,15 @@ inline constexpr std::array kControls{
             .width = 24,
             .height = 24,
             .spoken_name = tr_noop("Ton")},
+    Control{.id = "SB_alpha",
+            .parent = "Form1",
+            .kind = ControlKind::scroll_bar,
+            .x = 360,
+            .y = 684,
+            .width = 360,
+            .height = 24,
+            .spoken_name = tr_noop("Zündwinkel"),
+            .change = &WindowLogic::alpha_change},
 };
 
 // The control of that id, or nullptr.

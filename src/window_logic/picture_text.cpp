@@ -44,6 +44,8 @@ int form_index(const ProgramState& s) { return (s.form_reell ? 0 : 2) + (s.form_
 
 }  // namespace
 
+std::string angle_text(int position) { return int_text(position) + tr(" Grad"); }
+
 PictureWords picture_words(const ProgramState& s, const FourierModel& m, int view) {
   const std::string f = "F" + int_text(s.fktnr);
   std::string what;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,9 @@ namespace kalderino {
 inline constexpr std::array<const char*, 4> kFormWords{
     tr_noop("reelle Form: Kosinus- und Sinusanteile"), tr_noop("reelle Form: Betrag und Phase"),
     tr_noop("komplexe Form: Real- und Imaginärteil"), tr_noop("komplexe Form: Betrag und Phase")};
+
+// The firing angle in words, "90 Grad", as a screen reader says the scroll bar's value.
+std::string angle_text(int position);
 
 // The picture on screen in words, for those who cannot see it.
 struct PictureWords {

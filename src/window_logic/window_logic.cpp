@@ -159,6 +159,11 @@ std::string WindowLogic::numbers_text() const {
   return kalderino::numbers_text(state_, model_, shown_, decimal_separator_);
 }
 
+std::optional<CoefficientTable> WindowLogic::table() const {
+  if (shown_ != 3) return std::nullopt;
+  return coefficient_table(model_, state_.form_cos, state_.form_reell, decimal_separator_);
+}
+
 void WindowLogic::redraw() { draw_view(shown_); }
 
 void WindowLogic::draw_view(std::uint8_t view) {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/fourier.h"
 #include "model/program_state.h"
 #include "views/canvas.h"
 #include "views/palette.h"
+#include "views/spectrum_view.h"
 #include "window_logic/link.h"
 #include "window_logic/picture_text.h"
 
@@ -54,6 +56,8 @@ class WindowLogic {
   // The picture on the canvas in words, and its numbers as text for the clipboard.
   PictureWords picture_words() const;
   std::string numbers_text() const;
+  // The coefficient table while the spectrum is shown.
+  std::optional<CoefficientTable> table() const;
 
   // The view that is shown, drawn once more from the last preparation: for a canvas that draws
   // on a new surface, such as a backing image at another device pixel ratio.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -319,6 +321,30 @@ TEST(Form, TheKeyboardReachesTheScrollBar) {
             QString::fromUtf8(" STROMFLUSS VON   2 ° ...  180°  UND VON   182° ...   360°"));
   QTest::keyClick(bar, Qt::Key_End);
   EXPECT_EQ(w.form.state().position, 180);
+}
+
+// Ctrl+C puts the picture's numbers on the clipboard as a spreadsheet reads them: the bipolar
+// waveform at 0 degrees is the sine itself, with no harmonics (k 0.0 %) and the RMS value
+// sqrt(1/2); at 90 degrees its a[1] is -1/pi and its b[1] 1/2.
+TEST(Form, CtrlCCopiesTheNumbersOfThePicture) {
+  Window w;
+  w.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+  const QString comma = QLocale::system().decimalPoint();
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(&w.form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(
+      QGuiApplication::clipboard()->text(),
+      QString::fromUtf8("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n2\t0\t-1\t0.0\t0.7071\n")
+          .replace(QLatin1Char('.'), comma));
+
+  w.scroll(90);
+  w.click("Bspek");
+  QTest::keyClick(&w.form, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 33);  // a header, 31 rows and the empty rest after the last line feed
+  EXPECT_EQ(lines[0], QStringLiteral("n\ta [ n ]\tb [ n ]"));
+  EXPECT_EQ(lines[2], QStringLiteral("1\t-0.3183099\t0.5000000").replace(QLatin1Char('.'), comma));
 }
 
 // Relative luminance and contrast ratio of two sRGB colours, as accessibility guidelines define

@@ -31,6 +31,13 @@ return {
   infoCaption: () => text(Module._kal_info_caption()),
   fktText: () => text(Module._kal_fkt_text()),
   fragment: () => text(Module._kal_fragment()),
+  // The picture in words ({view, title, state, name}), its coefficient table while the
+  // spectrum is shown ({leftHead, rightHead, rows: [[left, right], ...]}, else null), its
+  // numbers as tab-separated text and the firing angle in words.
+  pictureWords: () => json(Module._kal_picture_words()),
+  table: () => json(Module._kal_table()),
+  numbersText: () => text(Module._kal_numbers_text()),
+  angleText: () => text(Module._kal_angle_text()),
   position: () => Module._kal_position(),
   reinzelItem: () => Module._kal_reinzel_item(),
   rbuntItem: () => Module._kal_rbunt_item(),

@@ -38,8 +38,11 @@ function element(control, item) {
       label.textContent = control.caption;
       return label;
     }
-    case 'radio_group':
-      return make('div', 'group');
+    case 'radio_group': {
+      const group = make('div', 'group');
+      group.setAttribute('role', 'radiogroup');
+      return group;
+    }
     case 'radio_item': {
       const input = document.createElement('input');
       input.type = 'radio';

@@ -4,7 +4,8 @@
 // on the canvas and keeps the setting in the address's fragment. The build joins the files of
 // this folder into the page in a fixed order, each inside a function of its own: what a file
 // returns is known to the files after it by the file's name (bridge, address, downloads, tone,
-// controls, layout, touch). This one runs before the compiled code and starts once that is ready.
+// controls, layout, touch, access, copy). This one runs before the compiled code and starts once
+// that is ready.
 
 // The user's decimal separator for the phase column, as the desktop takes the system's.
 function decimalSeparator() {
@@ -27,6 +28,7 @@ function start() {
   const context = canvas.getContext('2d');
   const place = new address.Address(() => document.body.dataset.fragment);
   const followTone = tone.toneButton(bridge, byId('Bton'), byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
+  const spoken = new access.Spoken(bridge, canvas, byId('SB_alpha'), byId('Pschalter'), byId('Zahlen'), byId('Ansage'));
   let frames = 0;
   let angle = null;
 
@@ -47,6 +49,7 @@ function start() {
     byId(`Reinzel_${bridge.reinzelItem()}`).checked = true;
     byId(`Rbunt_${bridge.rbuntItem()}`).checked = true;
     followTone();
+    spoken.show();
     document.body.dataset.frame = String(++frames);
     if (frames === 1) {
       window.kalderinoFirstDrawMs = performance.now();
@@ -60,6 +63,7 @@ function start() {
   touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
 
   downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas);
+  copy.offer(bridge, byId('Bkopieren'), () => spoken.say('Zahlen in die Zwischenablage kopiert'));
   // A page may close only a window that a script opened; otherwise the browser keeps it open.
   byId('Bende').addEventListener('click', () => window.close());
 

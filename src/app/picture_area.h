@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+namespace kalderino {
+
+// The drawing area as a screen reader meets it: an image named "Bild" whose description says
+// what the picture shows. It paints nothing and lets every click through: the window paints
+// the picture beneath it.
+class PictureArea final : public QWidget {
+ public:
+  explicit PictureArea(QWidget* parent);
+};
+
+}  // namespace kalderino

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page as a student with a screen reader or only a keyboard meets it, from a page opened
+// from file:// in Chromium with German settings: axe-core's WCAG 2.1 A and AA rules over every
+// view and form; Chromium's accessibility tree (what a screen reader is given) with the
+// picture's name, the caption, the coefficient table, the controls' spoken names and the live
+// region after a drag; the numbers on the clipboard; and a walk through every control with Tab
+// alone, each used by its keys and showing a focus ring. axe-core also runs in the touch layout.
+// Usage: node access.js KALDERINO_EXPORT [page.html]
+'use strict';
+
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const b = require('./browser');
+const { failures, check, checkPageErrors, finish } = require('./checks');
+
+const AXE = require.resolve('axe-core/axe.min.js');
+const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+
+// The spoken names a screen reader gives the buttons, the radio groups and their items.
+const BUTTONS = [
+  'vorherige Funktion', 'nächste Funktion', 'Darstellung der periodischen Funktion F2 ( phi )',
+  'Obergrenze n um eins verringern, n : = n - 1', 'Obergrenze n um eins erhöhen, n : = n + 1',
+  'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
+  'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
+  'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
+  'Anzeige als BITMAP-DATEI abspeichern', 'Programm KALDERINO beenden', 'Ton',
+  'Anzeige als PNG-Datei abspeichern', 'Zahlen als Text kopieren',
+];
+const GROUPS = {
+  'alle Einzelschwingungen im Bild darstellen': ['ja', 'nein'],
+  'Darstellung am Bildschirm': ['farbig auf weißem Hintergrund', 'farbig auf schwarzem Hintergrund',
+    'schwarz auf weißem Hintergrund'],
+};
+
+const VIEWS = [
+  ['function view', 'f=2&alpha=45&n=5&harm=1&view=function&form=cos-sin&scheme=0'],
+  ['even/odd view', 'f=1&alpha=45&n=5&harm=0&view=even-odd&form=cos-sin&scheme=1'],
+  ['spectrum, | A | , phi', 'f=2&alpha=45&n=5&harm=0&view=spectrum&form=amplitude-phase&scheme=2'],
+  ['spectrum, Re + j Im', 'f=2&alpha=45&n=5&harm=0&view=spectrum&form=re-im&scheme=1'],
+  ['spectrum, | c | , PHI', 'f=2&alpha=45&n=5&harm=0&view=spectrum&form=magnitude-phase&scheme=0'],
+  ['spectrum, cos / sin', 'f=2&alpha=45&n=5&harm=0&view=spectrum&form=cos-sin&scheme=0'],
+];
+
+const squeeze = (s) => String(s).replace(/\s+/g, ' ').trim();
+
+// k and F eff of a setting as the exporter's numbers give them, the way a screen reader is told.
+function strip(exporter, f, alpha) {
+  const n = JSON.parse(execFileSync(exporter, ['numbers', '--function', String(f), '--alpha', String(alpha), '--n', '-1']));
+  return `${squeeze(n.k_text)}, ${n.eff_text}`;
+}
+
+async function axe(page, what) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE });
+  const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } }), TAGS);
+  for (const v of result.violations) {
+    failures.push(`axe, ${what}: ${v.id} (${v.help}) at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }
+}
+
+// Chromium's accessibility tree as a flat list of its nodes.
+async function tree(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const value = (p) => (p && p.value !== undefined ? String(p.value) : '');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  return nodes.filter((n) => !n.ignored).map((n) => ({
+    role: value(n.role),
+    name: squeeze(value(n.name)),
+    parent: n.parentId ? byId.get(n.parentId) : null,
+    node: n,
+  }));
+}
+
+function named(nodes, role, name) {
+  return nodes.filter((n) => n.role === role && n.name === name);
+}
+
+async function settle(page) {
+  await new Promise((r) => setTimeout(r, 900));
+}
+
+async function checkTree(page, exporter) {
+  let nodes = await tree(page);
+  check('picture at start', named(nodes, 'image', `Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 Grad, n = -1, ${strip(exporter, 2, 0)}`).length, 1);
+  check('caption strip as text', nodes.filter((n) => n.role === 'StaticText' && n.name === `F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR , ${squeeze(strip(exporter, 2, 0)).replace(', ', ' , ')}`).length, 1);
+  check('buttons', nodes.filter((n) => n.role === 'button').map((n) => n.name).sort().join(' | '), [...BUTTONS].sort().join(' | '));
+  for (const [group, items] of Object.entries(GROUPS)) {
+    const g = named(nodes, 'radiogroup', group);
+    check(`group ${group}`, g.length, 1);
+    for (const item of items) check(`${item} in its group`, named(nodes, 'radio', item).length, 1);
+  }
+  check('slider', named(nodes, 'slider', 'Zündwinkel').length, 1);
+  // Chromium 156 gives a native range's number as its value text, whatever aria-valuetext says;
+  // other browsers and a later Chromium say the degrees.
+  check('slider value', await page.$eval('#SB_alpha', (e) => e.getAttribute('aria-valuetext')), '0 Grad');
+
+  // The table of the spectrum view, unipolar at 90 degrees: a[1] = -1/(2 pi), b[1] = 1/4.
+  await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0');
+  nodes = await tree(page);
+  check('picture of the spectrum', named(nodes, 'image', `Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, n = -1, ${strip(exporter, 1, 90)}`).length, 1);
+  check('table', nodes.filter((n) => n.role === 'table').length, 1);
+  check('table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'COSINUS-TERME | SINUS-TERME');
+  check('table rows', nodes.filter((n) => n.role === 'row').length, 32);
+  for (const cell of ['a [ 00 ] = 0.1591549', '<--- GLEICHANTEIL', 'a [ 01 ] = -0.1591549', 'b [ 01 ] = 0.2500000']) {
+    check(`cell ${cell}`, named(nodes, 'cell', cell).length, 1);
+  }
+
+  // A drag through ten degrees is announced once, where it comes to rest; a new view with it.
+  await settle(page);
+  await page.evaluate(() => {
+    window.announced = [];
+    new MutationObserver(() => window.announced.push(document.getElementById('Ansage').textContent))
+      .observe(document.getElementById('Ansage'), { childList: true, characterData: true, subtree: true });
+  });
+  await page.focus('#SB_alpha');
+  for (let i = 0; i < 10; i++) await page.keyboard.press('ArrowRight');
+  await settle(page);
+  const rest = `Zündwinkel 100 Grad, n = -1, ${strip(exporter, 1, 100)}`;
+  check('announced after the drag', JSON.stringify(await page.evaluate(() => window.announced)), JSON.stringify([rest]));
+  nodes = await tree(page);
+  check('live region in the tree', nodes.filter((n) => n.role === 'StaticText' && n.name === rest && n.parent && n.parent.role.value === 'status').length, 1);
+  await page.click('#Bger_unger');
+  await settle(page);
+  check('announced view', await page.$eval('#Ansage', (e) => e.textContent), `Gerader und ungerader Anteil von F1. ${rest}`);
+  check('no table outside the spectrum', (await tree(page)).filter((n) => n.role === 'table').length, 0);
+}
+
+// The numbers on the clipboard, as the copy event hands them over; null where the page leaves
+// the copy to the browser.
+async function copied(page, action) {
+  await page.evaluate(() => {
+    window.copiedText = undefined;
+    window.addEventListener('copy', (e) => { window.copiedText = e.defaultPrevented ? e.clipboardData.getData('text/plain') : null; }, { once: true });
+  });
+  await action();
+  return page.evaluate(() => window.copiedText);
+}
+
+async function checkCopy(page) {
+  await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=amplitude-phase&scheme=0');
+  await page.focus('#Bspek');
+  const text = await copied(page, () => page.keyboard.down('Control').then(() => page.keyboard.press('c')).then(() => page.keyboard.up('Control')));
+  const lines = (text || '').split('\n');
+  check('Ctrl+C: lines', lines.length, 33);
+  check('Ctrl+C: header', lines[0], 'n\tA [ n ]\tphi [ n ] in °');
+  // German settings: a decimal comma in every number.
+  check('Ctrl+C: n = 1', lines[2], '1\t0,2963618\t-32,482');
+  check('button', await copied(page, () => page.click('#Bkopieren')), text);
+  // A selection is the user's to copy.
+  await page.evaluate(() => document.getSelection().selectAllChildren(document.getElementById('L_Info')));
+  check('Ctrl+C over a selection', await copied(page, () => page.keyboard.down('Control').then(() => page.keyboard.press('c')).then(() => page.keyboard.up('Control'))), null);
+  await page.evaluate(() => document.getSelection().removeAllRanges());
+}
+
+// The relative luminance and contrast of two sRGB colours, as WCAG defines them.
+function luminance(r, g, b_) {
+  const lin = (v) => { const s = v / 255; return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b_);
+}
+function contrast(a, c) {
+  const [la, lc] = [luminance(...a), luminance(...c)];
+  return (Math.max(la, lc) + 0.05) / (Math.min(la, lc) + 0.05);
+}
+
+// The focus ring of a focused control, read from a screenshot above its middle and left of
+// it: a run of at least two pixels of one colour, with 3 : 1 against what lies on either side
+// (looked for one pixel further too, past the blend of a round ring's soft edge).
+async function checkFocusRing(page, id) {
+  const box = await (await page.$(`#${id}`)).boundingBox();
+  const margin = 10;
+  const left = Math.max(0, Math.floor(box.x) - margin);
+  const top = Math.max(0, Math.floor(box.y) - margin);
+  const shot = b.decodePng(await page.screenshot({
+    clip: { x: left, y: top, width: Math.ceil(box.width) + 2 * margin, height: Math.ceil(box.height) + 2 * margin },
+  }));
+  const pixel = (x, y) => Array.from(shot.rgba.subarray(4 * (y * shot.width + x), 4 * (y * shot.width + x) + 3));
+  const ring = (at, length) => {
+    for (let i = 1; i < length; i++) {
+      let end = i;
+      while (end + 1 < length && at(end + 1).join() === at(i).join()) end++;
+      const apart = (j) => j >= 0 && j < length && contrast(at(i), at(j)) >= 3;
+      if (end - i >= 1 && (apart(i - 1) || apart(i - 2)) && (apart(end + 1) || apart(end + 2))) return true;
+      i = end;
+    }
+    return false;
+  };
+  const midX = Math.floor(box.x + box.width / 2) - left;
+  const midY = Math.floor(box.y + box.height / 2) - top;
+  const above = ring((y) => pixel(midX, y), Math.floor(box.y) - top + 1);
+  const before = ring((x) => pixel(x, midY), Math.floor(box.x) - left + 1);
+  if (!above && !before) failures.push(`${id}: no focus ring of 2 px with 3 : 1 against both neighbours`);
+}
+
+// Tab alone, from the start: every control once, in the panel's order, then the information
+// line's row and the controls under the window; each used by its keys.
+async function checkKeyboard(browser, file, work) {
+  const page = await b.openPage(browser, file);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+  const fragment = () => b.fragmentOf(page);
+  const key = (k) => () => page.keyboard.press(k);
+  const param = async (k) => new URLSearchParams(await fragment()).get(k);
+  const downloaded = (name) => () => fs.existsSync(path.join(work, name));
+  const walk = [
+    ['Bfktnr_zur', key('Enter'), async () => (await param('f')) === '1'],
+    ['Bfktnr_vor', key('Enter'), async () => (await param('f')) === '2'],
+    ['Bfkt', key(' '), async () => (await param('view')) === 'function'],
+    ['Reinzel_1', key('ArrowUp'), async () => (await param('harm')) === '1'],
+    ['Bsummind_min', key('Enter'), async () => (await param('n')) === '-1'],
+    ['Bsummind_plu', key('Enter'), async () => (await param('n')) === '0'],
+    ['Bger_unger', key('Enter'), async () => (await param('view')) === 'even-odd'],
+    ['Bspek', key('Enter'), async () => (await param('view')) === 'spectrum'],
+    ['Bre_cos', key('Enter'), async () => (await param('form')) === 'cos-sin'],
+    ['Bre_phi', key('Enter'), async () => (await param('form')) === 'amplitude-phase'],
+    ['Bko_re', key('Enter'), async () => (await param('form')) === 're-im'],
+    ['Bko_phi', key('Enter'), async () => (await param('form')) === 'magnitude-phase'],
+    ['Rbunt_0', key('ArrowDown'), async () => (await param('scheme')) === '1'],
+    ['Bhardcopy', key('Enter'), downloaded('KALDERINO01.BMP')],
+    ['Bende', key('Enter'), async () => true],
+    ['Bton', key(' '), () => page.$eval('#Bton', (e) => e.getAttribute('aria-pressed') === 'true')],
+    ['SB_alpha', key('ArrowRight'), async () => (await param('alpha')) === '1'],
+    ['Bhardcopy_png', key('Enter'), downloaded('KALDERINO01.png')],
+    ['Bkopieren', null, null],
+  ];
+  for (const [id, use, used] of walk) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    check('Tab reaches', focused, id);
+    if (focused !== id) break;
+    await checkFocusRing(page, id);
+    if (!use) continue;
+    await use();
+    const deadline = Date.now() + 5000;
+    while (!(await used()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+    if (!(await used())) failures.push(`${id}: its key did nothing`);
+    // The tone button's key stops it again; a radio group's arrows moved the focus within it.
+    if (id === 'Bton') await page.keyboard.press(' ');
+  }
+  check('Enter on Bkopieren', (await copied(page, key('Enter'))).split('\n')[0], 'n\t| c | [ n ]\tPHI [ n ] in °');
+  checkPageErrors(page, 'keyboard walk: page errors');
+}
+
+async function main() {
+  const exporter = process.argv[2];
+  const file = b.pagePath(process.argv.slice(3));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-access-'));
+  const browser = await b.launchChromium({ lang: 'de-DE' });
+  try {
+    // Every view and form, in both kinds of ground (the second scheme draws on black), in each
+    // layout: the window's, and the touch layout of a phone held either way.
+    for (const [layout, screen] of [
+      ['window layout', null],
+      ['touch layout, portrait', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+      ['touch layout, landscape', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ]) {
+      const page = await b.openPage(browser, file, '', { beforeLoad: (p) => (screen ? p.setViewport(screen) : null) });
+      check(`${layout}: touch layout`, await page.evaluate(() => document.body.classList.contains('touch')), Boolean(screen));
+      for (const [what, fragment] of VIEWS) {
+        await b.goToFragment(page, fragment);
+        await axe(page, `${layout}, ${what}`);
+      }
+      // The touch layout shows the table as text below the panel's last control.
+      if (screen) {
+        const table = await page.evaluate(() => {
+          const t = document.getElementById('Zahlen').getBoundingClientRect();
+          const last = document.getElementById('Bende').getBoundingClientRect();
+          return { below: t.top >= last.bottom, width: t.width, rows: document.querySelectorAll('#Zahlen tr').length };
+        });
+        check(`${layout}: table below the controls`, table.below, true);
+        check(`${layout}: table rows`, table.rows, 32);
+        if (table.width < 200) failures.push(`${layout}: the table is ${table.width} px wide`);
+      }
+      await page.close();
+    }
+
+    const fresh = await b.openPage(browser, file);
+    await checkTree(fresh, exporter);
+    await checkCopy(fresh);
+    checkPageErrors(fresh);
+    await checkKeyboard(browser, file, work);
+  } finally {
+    await browser.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  return finish('the page: axe-core clean in every view, names, table, announcements, copy and keyboard walk as expected');
+}
+
+main().then((status) => process.exit(status), (e) => {
+  console.error(e);
+  process.exit(1);
+});
