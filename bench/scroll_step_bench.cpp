@@ -48,7 +48,7 @@ void BM_function_view(benchmark::State& state) {
 
 void BM_spectrum_view(benchmark::State& state) {
   scroll_step(state, [](Canvas& c, const ProgramState&, const FourierModel& m, const Palette& p) {
-    spektrum_zeichnen(c, m, p, true, true, ".");
+    spektrum_zeichnen(c, m, p, SpectrumForm::cos_sin, ".");
   });
 }
 

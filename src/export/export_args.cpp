@@ -7,8 +7,6 @@
 #include <charconv>
 #include <map>
 #include <optional>
-#include <tuple>
-#include <utility>
 
 #include "model/program_state.h"
 #include "model/real.h"
@@ -166,18 +164,17 @@ std::optional<PictureFormat> picture_format_of(std::string_view name) {
 }
 
 // The function, firing angle and n of a setting, the same options in every command.
-template <class Request>
-void read_setting(const Given& g, Request& r) {
-  r.function = g.whole_number(kFunction, 1, 2);
-  r.alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
-  r.n = g.whole_number(kN, -1, kMaxHarmonic, -1);
+void read_setting(const Given& g, int& function, int& alpha_deg, int& n) {
+  function = g.whole_number(kFunction, 1, 2);
+  alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
+  n = g.whole_number(kN, -1, kMaxHarmonic, -1);
 }
 
 Request numbers(std::span<const std::string_view> args) {
   const Given g("numbers", kNumbersOptions, args);
   if (g.wants_help()) return HelpRequest{};
   NumbersRequest r;
-  read_setting(g, r);
+  read_setting(g, r.function, r.alpha_deg, r.n);
   r.format = format_of(g, kNumbersFormat, Format::json);
   return r;
 }
@@ -186,19 +183,14 @@ Request picture(std::span<const std::string_view> args) {
   const Given g("picture", kPictureOptions, args);
   if (g.wants_help()) return HelpRequest{};
   PictureRequest r;
-  static constexpr std::array<std::string_view, 3> kViews{"function", "spectrum", "even-odd"};
-  r.view = static_cast<View>(g.choice(kView, kViews, 0));  // names in enum order
-  if (g.has(kForm) && r.view != View::spectrum)
+  Setting& s = r.setting;
+  s.view = static_cast<View>(g.choice(kView, kViewNames.names, 0));
+  if (g.has(kForm) && s.view != View::spectrum)
     throw UsageError("--form: only with --view spectrum");
-  // The four form buttons and the flags they set: form_cos, form_reell.
-  static constexpr std::array<std::string_view, 4> kForms{"cos-sin", "amplitude-phase", "re-im",
-                                                          "magnitude-phase"};
-  static constexpr std::array<std::pair<bool, bool>, 4> kFlags{
-      {{true, true}, {false, true}, {true, false}, {false, false}}};
-  std::tie(r.form_cos, r.form_reell) = kFlags[g.choice(kForm, kForms, 0)];
-  read_setting(g, r);
-  r.harmonics = g.has(kHarmonics);
-  r.scheme = g.whole_number(kScheme, 0, 2);
+  s.form = static_cast<SpectrumForm>(g.choice(kForm, kSpectrumFormNames.names, 0));
+  read_setting(g, s.function, s.alpha, s.n);
+  s.harmonics = g.has(kHarmonics);
+  s.scheme = g.whole_number(kScheme, 0, 2);
   r.output = std::string(g.text(kOutput));
   const int named = g.choice(kPictureFormat, kPictureFormats, -1);
   if (r.output == "-") {
@@ -224,14 +216,15 @@ Request sweep(std::span<const std::string_view> args) {
   if (g.wants_help()) return HelpRequest{};
   SweepRequest r;
   static constexpr std::array<std::string_view, 3> kFunctions{"both", "1", "2"};  // by number
-  r.function = g.choice(kSweepFunction, kFunctions, 0);
+  const int function = g.choice(kSweepFunction, kFunctions, 0);
+  if (function != 0) r.function = function;
   if (g.has(kSweepOutput)) r.output = std::string(g.text(kSweepOutput));
   if (r.output != "-") r.picture = picture_format_of(r.output);
   if (r.picture && g.has(kSweepFormat))
     throw UsageError("--format: not with a picture; the ending of " + quoted(r.output) +
                      " chooses it");
   r.format = format_of(g, kSweepFormat, Format::csv);
-  if (r.function == 0 && !r.picture)
+  if (!r.function && !r.picture)
     throw UsageError(
         "--function: 'both' only for a picture (--output ending in .png, .svg or "
         ".pdf)");
@@ -243,7 +236,7 @@ Request sound(std::span<const std::string_view> args) {
   const Given g("sound", kSoundOptions, args);
   if (g.wants_help()) return HelpRequest{};
   SoundRequest r;
-  read_setting(g, r);
+  read_setting(g, r.function, r.alpha_deg, r.n);
   r.waveform = g.has(kWaveform);
   r.f1 = g.whole_number(kF1, 0, kFundamentals.back(), kFundamentals.front());
   if (std::find(kFundamentals.begin(), kFundamentals.end(), r.f1) == kFundamentals.end())

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "window_logic/link.h"
+
 namespace kalderino {
 
 // A command line that cannot be carried out; the text names the argument and what it allows.
@@ -16,7 +18,6 @@ struct UsageError : std::runtime_error {
 };
 
 enum class Format { json, csv };
-enum class View { function, spectrum, even_odd };
 enum class PictureFormat { png, svg, pdf };
 
 struct HelpRequest {};
@@ -29,14 +30,7 @@ struct NumbersRequest {
 };
 
 struct PictureRequest {
-  View view = View::function;
-  bool form_cos = true;  // the spectrum's form as the four form buttons set it
-  bool form_reell = true;
-  int function = 0;
-  int alpha_deg = 0;
-  int n = -1;
-  bool harmonics = false;
-  int scheme = 0;
+  Setting setting;
   std::string output;  // a file name as given, or "-" for standard output
   PictureFormat format = PictureFormat::png;
   double scale = 1;    // PNG only: device pixels per pixel of the window
@@ -44,7 +38,7 @@ struct PictureRequest {
 };
 
 struct SweepRequest {
-  int function = 0;  // 1 or 2, or 0 for both (pictures only)
+  std::optional<int> function;  // 1 or 2; none for both (pictures only)
   Format format = Format::csv;
   std::string output = "-";              // a file name, or "-" for standard output
   std::optional<PictureFormat> picture;  // set when the output's ending names a picture

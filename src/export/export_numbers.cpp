@@ -135,7 +135,7 @@ std::string numbers_text(const NumbersRequest& r) {
 std::string sweep_text(const SweepRequest& r) {
   std::vector<Row> rows;
   rows.reserve(kMaxPosition + 1);
-  for (const SweepPoint& p : sweep_of(r.function).points) rows.push_back(sweep_row(p));
+  for (const SweepPoint& p : sweep_of(*r.function).points) rows.push_back(sweep_row(p));
   return r.format == Format::csv ? csv_table(rows) : json_array(rows, "") + "\n";
 }
 

@@ -16,52 +16,22 @@
 #include <functional>
 #include <vector>
 
-#include "export/export_numbers.h"
 #include "export/output_file.h"
-#include "model/fourier.h"
 #include "model/sweep.h"
 #include "render/image_canvas.h"
 #include "render/vector_canvas.h"
 #include "views/caption_strip.h"
-#include "views/even_odd_view.h"
-#include "views/function_view.h"
 #include "views/palette.h"
-#include "views/spectrum_view.h"
 #include "views/sweep_view.h"
 #include "views/window_size.h"
+#include "window_logic/window_logic.h"
 
 namespace kalderino {
 
-void prepare_picture(Canvas& c, const PictureRequest& r, PreparedPicture& p) {
-  p.state = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
-  p.palette = Palette{};
-  apply_scheme(r.scheme, p.state, p.palette, c);
-  c.Pen.Color = p.palette.farbe_vg;
-  fkt_berechnen(p.model, p.state, p.state.fktnr);
-}
-
-void draw_prepared(Canvas& c, const PictureRequest& r, PreparedPicture& p,
-                   std::string_view decimal_separator) {
-  ProgramState& s = p.state;
-  const FourierModel& m = p.model;
-  const Palette& palette = p.palette;
-  // The caption strip keeps the function view's caption while the other views are shown.
-  const std::string caption = function_caption(s, m, s.fktnr);
-  if (r.view == View::function) {
-    funktion_zeichnen(c, s, m, palette, s.fktnr);
-  } else if (r.view == View::spectrum) {
-    set_form(s, r.form_cos, r.form_reell);
-    spektrum_zeichnen(c, m, palette, s.form_cos, s.form_reell, decimal_separator);
-  } else {
-    ger_unger_zeichnen(c, s, palette, s.fktnr);
-  }
-  draw_caption_strip(c, caption);
-}
-
-void draw_picture(Canvas& c, const PictureRequest& r, std::string_view decimal_separator) {
-  PreparedPicture p;
-  prepare_picture(c, r, p);
-  draw_prepared(c, r, p, decimal_separator);
+void draw_picture(Canvas& c, const Setting& setting, std::string_view decimal_separator) {
+  WindowLogic logic(c, std::string(decimal_separator));
+  logic.open(setting);
+  draw_caption_strip(c, logic.fkt_text());
 }
 
 namespace {
@@ -132,13 +102,13 @@ std::optional<std::string> write_picture(const PictureRequest& r) {
   // control panel can make a pixel differ.
   return write_drawing(r.output, r.force, r.format, QSize(kPictureWidth, kPictureHeight),
                        kClientWidth, r.scale,
-                       [&](Canvas& c) { draw_picture(c, r, decimal_separator); });
+                       [&](Canvas& c) { draw_picture(c, r.setting, decimal_separator); });
 }
 
 void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
   std::vector<Sweep> sweeps;
-  if (r.function != 2) sweeps.push_back(sweep_of(1));
-  if (r.function != 1) sweeps.push_back(sweep_of(2));
+  for (const int nr : {1, 2})
+    if (r.function.value_or(nr) == nr) sweeps.push_back(sweep_of(nr));
   const Palette& palette = scheme(0);
   c.WindowColor = palette.background;
   kennlinien_zeichnen(c, palette, sweeps);

@@ -54,9 +54,9 @@ void select_scheme(ProgramState& s, int item) {
   s.hg_weiss = item != 1;
 }
 
-void set_form(ProgramState& s, bool form_cos, bool form_reell) {
-  s.form_cos = form_cos;
-  s.form_reell = form_reell;
+void set_form(ProgramState& s, SpectrumForm form) {
+  s.form_cos = form_cos_of(form);
+  s.form_reell = form_reell_of(form);
 }
 
 }  // namespace kalderino

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/picture_names.h"
 #include "model/real.h"
 
 namespace kalderino {
@@ -19,7 +20,7 @@ struct ProgramState {
   bool form_cos = true;
   bool form_reell = true;
   bool hg_weiss = true;
-  std::uint8_t anzeige = 0;  // 1 function view, 2 even/odd view, 3 spectrum view
+  View anzeige = View::function;  // the view the last view button chose
 
   // Held by controls of the window; kept here so the model and the views see the one position.
   int position = 0;      // SB_alpha, whole degrees 0..180
@@ -39,7 +40,7 @@ void summind_plu(ProgramState& s);  // "n : = n + 1"
 void set_position(ProgramState& s, int position);
 void select_einzel(ProgramState& s, int item);
 void select_scheme(ProgramState& s, int item);
-void set_form(ProgramState& s, bool form_cos, bool form_reell);
+void set_form(ProgramState& s, SpectrumForm form);
 
 // The state the window reaches when the user picks function, firing angle, n and whether the
 // single harmonics are shown, starting from a fresh window.

@@ -48,7 +48,7 @@ struct Form {
   bool grey_separator;  // else the separators are in the ink of the column heads
 };
 
-// Indexed by (form_reell ? 0 : 2) + (form_cos ? 0 : 1).
+// Indexed by SpectrumForm.
 const std::array<Form, 4> kForms{{
     {{&FourierModel::a_n,
       Kind::Signed,
@@ -268,10 +268,6 @@ std::string phase_column_text(Real v, bool reell, std::string_view decimal_separ
   return phase_text(v, decimal_separator) + " °";
 }
 
-const Form& form_of(bool form_cos, bool form_reell) {
-  return kForms[(form_reell ? 0 : 2) + (form_cos ? 0 : 1)];
-}
-
 void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell, TColor left,
                 TColor right, TColor ink) {
   const int left_x = reell ? 495 : 485;
@@ -303,9 +299,10 @@ void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell,
 
 }  // namespace
 
-void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool form_cos,
-                       bool form_reell, std::string_view decimal_separator) {
-  const Form& f = form_of(form_cos, form_reell);
+void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, SpectrumForm form,
+                       std::string_view decimal_separator) {
+  const Form& f = kForms[static_cast<std::size_t>(form)];
+  const bool form_reell = form_reell_of(form);
   const Real spek_max1 = largest_magnitude(m.*f.upper.values);
   const Real spek_max2 =
       f.lower.kind == Kind::Phase ? 180.0L : largest_magnitude(m.*f.lower.values);
@@ -346,13 +343,14 @@ void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool 
                  : std::to_string(-kMaxHarmonic) + " ... " + std::to_string(kMaxHarmonic);
   c.TextOut(8, 646, tr(f.headline) + bounds);
 
-  draw_table(c, f, coefficient_table(m, form_cos, form_reell, decimal_separator), form_reell,
-             upper.colour, lower.colour, ink);
+  draw_table(c, f, coefficient_table(m, form, decimal_separator), form_reell, upper.colour,
+             lower.colour, ink);
 }
 
-CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool form_reell,
+CoefficientTable coefficient_table(const FourierModel& m, SpectrumForm form,
                                    std::string_view decimal_separator) {
-  const Form& f = form_of(form_cos, form_reell);
+  const Form& f = kForms[static_cast<std::size_t>(form)];
+  const bool form_reell = form_reell_of(form);
   const auto quantity = [](const char* name, const PanelForm& p) {
     return name + std::string("n ]") + (p.kind == Kind::Phase ? " in °" : "");
   };

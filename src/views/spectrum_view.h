@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "model/fourier.h"
+#include "model/picture_names.h"
 #include "views/canvas.h"
 #include "views/palette.h"
 
 namespace kalderino {
 
-// The line spectrum of the last preparation in the form the two flags select, with the
-// coefficient table as its last step. decimal_separator is the user's, for the phase column.
-void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, bool form_cos,
-                       bool form_reell, std::string_view decimal_separator);
+// The line spectrum of the last preparation in the given form, with the coefficient table as
+// its last step. decimal_separator is the user's, for the phase column.
+void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, SpectrumForm form,
+                       std::string_view decimal_separator);
 
 // One row of the coefficient table, its two texts as the picture prints them.
 struct CoefficientRow {
@@ -33,7 +34,7 @@ struct CoefficientTable {
 };
 
 // The table that spektrum_zeichnen prints for the same arguments, text for text.
-CoefficientTable coefficient_table(const FourierModel& m, bool form_cos, bool form_reell,
+CoefficientTable coefficient_table(const FourierModel& m, SpectrumForm form,
                                    std::string_view decimal_separator);
 
 }  // namespace kalderino

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_logic/link.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -11,10 +12,6 @@ namespace kalderino {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kViews{"", "function", "even-odd", "spectrum"};
-// Indexed by 2 * !form_cos + !form_reell.
-constexpr std::array<std::string_view, 4> kForms{"cos-sin", "re-im", "amplitude-phase",
-                                                 "magnitude-phase"};
 constexpr std::array<std::string_view, 7> kKeys{"f",    "alpha", "n",     "harm",
                                                 "view", "form",  "scheme"};
 
@@ -27,43 +24,34 @@ std::optional<int> whole_number(std::string_view text, int low, int high) {
   return value;
 }
 
-template <std::size_t N>
-std::optional<int> index_of(std::string_view text, const std::array<std::string_view, N>& names) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (!names[i].empty() && names[i] == text) return static_cast<int>(i);
-  return std::nullopt;
+// Sets `to` to the value if there is one; whether there is.
+template <class T>
+bool take(T& to, const std::optional<T>& value) {
+  if (value) to = *value;
+  return value.has_value();
 }
 
 // Sets one key of s; false if the value cannot be read.
-bool set_key(Setting& s, int key, std::string_view value) {
-  std::optional<int> v;
+bool set_key(Setting& s, std::size_t key, std::string_view value) {
   switch (key) {
     case 0:
-      if ((v = whole_number(value, 1, 2))) s.function = *v;
-      break;
+      return take(s.function, whole_number(value, 1, 2));
     case 1:
-      if ((v = whole_number(value, 0, 180))) s.alpha = *v;
-      break;
+      return take(s.alpha, whole_number(value, 0, 180));
     case 2:
-      if ((v = whole_number(value, -1, 30))) s.n = *v;
-      break;
-    case 3:
-      if ((v = whole_number(value, 0, 1))) s.harmonics = *v == 1;
-      break;
+      return take(s.n, whole_number(value, -1, 30));
+    case 3: {
+      const std::optional<int> harm = whole_number(value, 0, 1);
+      if (harm) s.harmonics = *harm == 1;
+      return harm.has_value();
+    }
     case 4:
-      if ((v = index_of(value, kViews))) s.view = static_cast<std::uint8_t>(*v);
-      break;
+      return take(s.view, kViewNames.find(value));
     case 5:
-      if ((v = index_of(value, kForms))) {
-        s.form_cos = *v < 2;
-        s.form_reell = *v % 2 == 0;
-      }
-      break;
+      return take(s.form, kSpectrumFormNames.find(value));
     default:
-      if ((v = whole_number(value, 0, 2))) s.scheme = *v;
-      break;
+      return take(s.scheme, whole_number(value, 0, 2));
   }
-  return v.has_value();
 }
 
 }  // namespace
@@ -78,18 +66,18 @@ std::optional<Setting> parse_fragment(std::string_view fragment) {
     if (part.empty()) continue;  // "a=1&&b=2" or a trailing '&', as links get pasted
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    const std::optional<int> key = index_of(part.substr(0, eq), kKeys);
-    if (!key || std::exchange(seen[*key], true) || !set_key(s, *key, part.substr(eq + 1)))
-      return std::nullopt;
+    const auto* key = std::find(kKeys.begin(), kKeys.end(), part.substr(0, eq));
+    if (key == kKeys.end()) return std::nullopt;
+    const auto k = static_cast<std::size_t>(key - kKeys.begin());
+    if (std::exchange(seen[k], true) || !set_key(s, k, part.substr(eq + 1))) return std::nullopt;
   }
   return s;
 }
 
 std::string fragment_text(const Setting& s) {
   return "f=" + int_text(s.function) + "&alpha=" + int_text(s.alpha) + "&n=" + int_text(s.n) +
-         "&harm=" + (s.harmonics ? "1" : "0") + "&view=" + std::string(kViews[s.view]) +
-         "&form=" + std::string(kForms[2 * !s.form_cos + !s.form_reell]) +
-         "&scheme=" + int_text(s.scheme);
+         "&harm=" + (s.harmonics ? "1" : "0") + "&view=" + std::string(kViewNames[s.view]) +
+         "&form=" + std::string(kSpectrumFormNames[s.form]) + "&scheme=" + int_text(s.scheme);
 }
 
 }  // namespace kalderino

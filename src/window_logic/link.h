@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/picture_names.h"
 
 namespace kalderino {
 
@@ -17,9 +18,8 @@ struct Setting {
   int alpha = 0;  // whole degrees 0..180
   int n = -1;     // -1..30
   bool harmonics = false;
-  std::uint8_t view = 1;  // numbered as anzeige: 1 function, 2 even/odd, 3 spectrum
-  bool form_cos = true;
-  bool form_reell = true;
+  View view = View::function;
+  SpectrumForm form = SpectrumForm::cos_sin;
   int scheme = 0;
   bool operator==(const Setting&) const = default;
 };

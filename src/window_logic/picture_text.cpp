@@ -40,19 +40,18 @@ std::string number_in(std::string_view printed, std::string_view decimal_separat
   return number;
 }
 
-int form_index(const ProgramState& s) { return (s.form_reell ? 0 : 2) + (s.form_cos ? 0 : 1); }
-
 }  // namespace
 
 std::string angle_text(int position) { return int_text(position) + tr(" Grad"); }
 
-PictureWords picture_words(const ProgramState& s, const FourierModel& m, int view) {
+PictureWords picture_words(const ProgramState& s, const FourierModel& m, View view) {
   const std::string f = "F" + int_text(s.fktnr);
   std::string what;
-  if (view == 2) {
+  if (view == View::even_odd) {
     what = tr("Gerader und ungerader Anteil von ") + f;
-  } else if (view == 3) {
-    what = tr("Linien-Spektrum von ") + f + ", " + tr(kFormWords[form_index(s)]);
+  } else if (view == View::spectrum) {
+    what = tr("Linien-Spektrum von ") + f + ", " +
+           tr(kFormWords[static_cast<std::size_t>(spectrum_form(s.form_cos, s.form_reell))]);
   } else {
     what = tr("Periodische Funktion ") + f;
     if (s.einzel && s.summind >= 0) what += tr(" mit allen Einzelschwingungen");
@@ -62,15 +61,16 @@ PictureWords picture_words(const ProgramState& s, const FourierModel& m, int vie
               ", " + collapsed(distortion_caption(s, m)) + ", " + m.eff_text};
 }
 
-std::string numbers_text(const ProgramState& s, const FourierModel& m, int view,
+std::string numbers_text(const ProgramState& s, const FourierModel& m, View view,
                          std::string_view decimal_separator) {
-  if (view != 3) {
+  if (view != View::spectrum) {
     return tr("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n") + int_text(s.fktnr) + "\t" +
            int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
            number_in(distortion_caption(s, m), decimal_separator) + "\t" +
            number_in(m.eff_text, decimal_separator) + "\n";
   }
-  const CoefficientTable t = coefficient_table(m, s.form_cos, s.form_reell, decimal_separator);
+  const CoefficientTable t =
+      coefficient_table(m, spectrum_form(s.form_cos, s.form_reell), decimal_separator);
   std::string text = "n\t" + t.left_quantity + "\t" + t.right_quantity + "\n";
   for (const CoefficientRow& row : t.rows)
     text += int_text(row.n) + "\t" + number_in(row.left, decimal_separator) + "\t" +

@@ -10,8 +10,8 @@
 
 namespace kalderino {
 
-// The spectrum's four forms in words, indexed as the views index them:
-// (form_reell ? 0 : 2) + (form_cos ? 0 : 1). The form buttons are named by them too.
+// The spectrum's four forms in words, indexed by SpectrumForm. The form buttons are named by
+// them too.
 inline constexpr std::array<const char*, 4> kFormWords{
     tr_noop("reelle Form: Kosinus- und Sinusanteile"), tr_noop("reelle Form: Betrag und Phase"),
     tr_noop("komplexe Form: Real- und Imaginärteil"), tr_noop("komplexe Form: Betrag und Phase")};
@@ -30,15 +30,14 @@ struct PictureWords {
   std::string name() const { return view + ": " + title + ", " + state; }
 };
 
-// view numbered as anzeige: 1 function, 2 even/odd, 3 spectrum.
-PictureWords picture_words(const ProgramState& s, const FourierModel& m, int view);
+PictureWords picture_words(const ProgramState& s, const FourierModel& m, View view);
 
 // The numbers of the picture as tab-separated lines for a spreadsheet, a header with the units
 // first: in the spectrum view n and the table's two quantities, one line per row of the table;
 // in the other views function, firing angle, n, k and F eff. Every number has the digits the
 // picture prints and the user's decimal separator; where the picture prints no number, the
 // cell stays empty.
-std::string numbers_text(const ProgramState& s, const FourierModel& m, int view,
+std::string numbers_text(const ProgramState& s, const FourierModel& m, View view,
                          std::string_view decimal_separator);
 
 }  // namespace kalderino

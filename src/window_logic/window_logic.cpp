@@ -22,7 +22,7 @@ void WindowLogic::Form_create() {
   prepare();
   draw_function_view();
   set_info_caption();
-  state_.anzeige = 1;
+  state_.anzeige = View::function;
 }
 
 void WindowLogic::Form_active() {
@@ -39,18 +39,18 @@ void WindowLogic::prepare() {
 
 void WindowLogic::draw_function_view() {
   funktion_zeichnen(canvas_, state_, model_, palette_, state_.fktnr);
-  shown_ = 1;
+  shown_ = View::function;
 }
 
 void WindowLogic::draw_even_odd_view() {
   ger_unger_zeichnen(canvas_, state_, palette_, state_.fktnr);
-  shown_ = 2;
+  shown_ = View::even_odd;
 }
 
 void WindowLogic::draw_spectrum_view() {
-  spektrum_zeichnen(canvas_, model_, palette_, state_.form_cos, state_.form_reell,
+  spektrum_zeichnen(canvas_, model_, palette_, spectrum_form(state_.form_cos, state_.form_reell),
                     decimal_separator_);
-  shown_ = 3;
+  shown_ = View::spectrum;
 }
 
 void WindowLogic::set_bfkt_caption(const char* suffix) {
@@ -64,7 +64,7 @@ void WindowLogic::set_info_caption() {
 }
 
 void WindowLogic::Fkt_zeichnen() {
-  state_.anzeige = 1;
+  state_.anzeige = View::function;
   prepare();
   draw_function_view();
 }
@@ -112,27 +112,27 @@ void WindowLogic::RbuntClick(int item) {
 void WindowLogic::Bger_ungerClick() {
   prepare();
   draw_even_odd_view();
-  state_.anzeige = 2;
+  state_.anzeige = View::even_odd;
 }
 
 void WindowLogic::BspekClick() {
-  set_form(state_, true, true);
+  set_form(state_, SpectrumForm::cos_sin);
   prepare();
   draw_spectrum_view();
-  state_.anzeige = 3;
+  state_.anzeige = View::spectrum;
 }
 
 // The form buttons redraw from the last preparation: every change of function, angle or n
 // has already brought the coefficients up to date.
-void WindowLogic::set_form_and_redraw(bool form_cos, bool form_reell) {
-  set_form(state_, form_cos, form_reell);
+void WindowLogic::set_form_and_redraw(SpectrumForm form) {
+  set_form(state_, form);
   draw_spectrum_view();
 }
 
-void WindowLogic::Bre_cosClick() { set_form_and_redraw(true, true); }
-void WindowLogic::Bre_phiClick() { set_form_and_redraw(false, true); }
-void WindowLogic::Bko_reClick() { set_form_and_redraw(true, false); }
-void WindowLogic::Bko_phiClick() { set_form_and_redraw(false, false); }
+void WindowLogic::Bre_cosClick() { set_form_and_redraw(SpectrumForm::cos_sin); }
+void WindowLogic::Bre_phiClick() { set_form_and_redraw(SpectrumForm::amplitude_phase); }
+void WindowLogic::Bko_reClick() { set_form_and_redraw(SpectrumForm::re_im); }
+void WindowLogic::Bko_phiClick() { set_form_and_redraw(SpectrumForm::magnitude_phase); }
 
 void WindowLogic::alpha_change(int position) {
   set_position(state_, position);
@@ -145,7 +145,7 @@ void WindowLogic::open(const Setting& setting) {
   state_ = chosen_state(setting.function, setting.alpha, setting.n, setting.harmonics);
   apply_scheme(setting.scheme, state_, palette_, canvas_);
   canvas_.Pen.Color = palette_.farbe_vg;
-  set_form(state_, setting.form_cos, setting.form_reell);
+  set_form(state_, setting.form);
   set_bfkt_caption(" ( phi )");
   state_.anzeige = setting.view;
   alpha_change(setting.alpha);  // the information line, the preparation and the view
@@ -160,29 +160,31 @@ std::string WindowLogic::numbers_text() const {
 }
 
 std::optional<CoefficientTable> WindowLogic::table() const {
-  if (shown_ != 3) return std::nullopt;
-  return coefficient_table(model_, state_.form_cos, state_.form_reell, decimal_separator_);
+  if (shown_ != View::spectrum) return std::nullopt;
+  return coefficient_table(model_, spectrum_form(state_.form_cos, state_.form_reell),
+                           decimal_separator_);
 }
 
 void WindowLogic::redraw() { draw_view(shown_); }
 
-void WindowLogic::draw_view(std::uint8_t view) {
+void WindowLogic::draw_view(View view) {
   switch (view) {
-    case 2:
+    case View::function:
+      draw_function_view();
+      break;
+    case View::even_odd:
       draw_even_odd_view();
       break;
-    case 3:
+    case View::spectrum:
       draw_spectrum_view();
-      break;
-    default:
-      draw_function_view();
       break;
   }
 }
 
 Setting WindowLogic::setting() const {
-  return {state_.fktnr, state_.position, state_.summind,    state_.einzel,
-          shown_,       state_.form_cos, state_.form_reell, state_.rbunt_item};
+  return {state_.fktnr,     state_.position, state_.summind,
+          state_.einzel,    shown_,          spectrum_form(state_.form_cos, state_.form_reell),
+          state_.rbunt_item};
 }
 
 }  // namespace kalderino

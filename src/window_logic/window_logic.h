@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -68,8 +67,8 @@ class WindowLogic {
   void draw_function_view();
   void draw_spectrum_view();
   void draw_even_odd_view();
-  void draw_view(std::uint8_t view);  // numbered as anzeige
-  void set_form_and_redraw(bool form_cos, bool form_reell);
+  void draw_view(View view);
+  void set_form_and_redraw(SpectrumForm form);
   void set_bfkt_caption(const char* suffix);
   void set_info_caption();
 
@@ -78,9 +77,9 @@ class WindowLogic {
   ProgramState state_;
   FourierModel model_;
   Palette palette_;
-  // The view on the canvas, numbered as anzeige. It differs from anzeige after a button that
-  // always draws the function view, such as "n : = n + 1" in the spectrum view.
-  std::uint8_t shown_ = 0;
+  // The view on the canvas. It differs from anzeige after a button that always draws the
+  // function view, such as "n : = n + 1" in the spectrum view.
+  View shown_ = View::function;
   std::string bfkt_caption_;
   std::string info_caption_;
   std::string fkt_text_;

@@ -27,7 +27,7 @@ namespace {
 struct Case {
   const char* what;
   std::vector<std::string> way;  // object names; "scroll N" moves the bar to N
-  PictureRequest expected;
+  Setting expected;
 };
 
 void play(TForm1& form, const std::string& step) {
@@ -41,23 +41,22 @@ void play(TForm1& form, const std::string& step) {
 }
 
 TEST(CaptionStrip, BelongsToThePictureInEveryView) {
-  using V = View;
   const std::vector<Case> cases = {
       // The strip used to keep "k2 =  0.0 %" of 0° here; the true value is 14.3 %.
       {"spectrum of function 2, scrolled to 30°",
        {"Bspek", "scroll 30"},
-       {V::spectrum, true, true, 2, 30, -1, false, 0, ""}},
+       {2, 30, -1, false, View::spectrum, SpectrumForm::cos_sin, 0}},
       // ... and "k  ENTFÄLLT" of 180° after going back to 0°.
       {"even/odd view scrolled to 180° and back to 0°",
        {"Bger_unger", "scroll 180", "scroll 0"},
-       {V::even_odd, true, true, 2, 0, -1, false, 0, ""}},
+       {2, 0, -1, false, View::even_odd, SpectrumForm::cos_sin, 0}},
       {"function 1, n = 3, |c|,PHI form scrolled to 120° in scheme 1",
        {"Bfktnr_vor", "Bsummind_plu", "Bsummind_plu", "Bsummind_plu", "Bsummind_plu", "Rbunt_1",
         "Bspek", "Bko_phi", "scroll 120"},
-       {V::spectrum, false, false, 1, 120, 3, false, 1, ""}},
+       {1, 120, 3, false, View::spectrum, SpectrumForm::magnitude_phase, 1}},
       {"the function view after scrolling in the spectrum",
        {"Bspek", "scroll 75", "Bfkt"},
-       {V::function, true, true, 2, 75, -1, false, 0, ""}},
+       {2, 75, -1, false, View::function, SpectrumForm::cos_sin, 0}},
   };
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -68,7 +67,8 @@ TEST(CaptionStrip, BelongsToThePictureInEveryView) {
     for (const std::string& step : c.way) play(form, step);
 
     const double ratio = form.devicePixelRatioF();
-    PictureRequest r = c.expected;
+    PictureRequest r;
+    r.setting = c.expected;
     r.scale = ratio;
     r.output = folder.filePath(QStringLiteral("picture.png")).toStdString();
     ASSERT_EQ(write_picture(r), std::nullopt);

@@ -21,8 +21,6 @@
 namespace kalderino {
 namespace {
 
-enum class View { Function, EvenOdd, Spectrum };
-
 // What the window should show, kept by the test's own reading of the handlers.
 struct Expected {
   int fktnr = 2;
@@ -32,8 +30,8 @@ struct Expected {
   int position = 0;
   bool form_cos = true;
   bool form_reell = true;
-  int anzeige = 1;
-  View view = View::Function;
+  View anzeige = View::function;
+  View view = View::function;
   const char* bfkt_suffix = " ( phi )";
 };
 
@@ -63,7 +61,7 @@ class Driver {
 // The handlers as a user reads them off the buttons.
 void expect_after(Expected& x, const Event& e) {
   const std::string& n = e.name;
-  const auto function_view = [&x] { x.view = View::Function; };
+  const auto function_view = [&x] { x.view = View::function; };
   if (n == "Bfktnr_zur" || n == "Bfktnr_vor") {
     x.fktnr = x.fktnr == 1 ? 2 : 1;
     x.bfkt_suffix = n == "Bfktnr_zur" ? " ( t )" : " ( phi )";
@@ -75,16 +73,16 @@ void expect_after(Expected& x, const Event& e) {
     x.summind = std::min(30, x.summind + 1);
     function_view();
   } else if (n == "Bfkt") {
-    x.anzeige = 1;
+    x.anzeige = View::function;
     function_view();
   } else if (n == "Bger_unger") {
-    x.anzeige = 2;
-    x.view = View::EvenOdd;
+    x.anzeige = View::even_odd;
+    x.view = View::even_odd;
   } else if (n == "Bspek" || n == "Bre_cos" || n == "Bre_phi" || n == "Bko_re" || n == "Bko_phi") {
     x.form_cos = n == "Bspek" || n == "Bre_cos" || n == "Bko_re";
     x.form_reell = n == "Bspek" || n == "Bre_cos" || n == "Bre_phi";
-    if (n == "Bspek") x.anzeige = 3;
-    x.view = View::Spectrum;
+    if (n == "Bspek") x.anzeige = View::spectrum;
+    x.view = View::spectrum;
   } else if (n.rfind("Reinzel_", 0) == 0 || n.rfind("Rbunt_", 0) == 0) {
     // Clicking the item already selected changes nothing.
     int& item = n[1] == 'e' ? x.einzel_item : x.scheme;
@@ -95,7 +93,7 @@ void expect_after(Expected& x, const Event& e) {
     }
   } else if (n == "scroll" && e.position != x.position) {
     x.position = e.position;
-    x.view = x.anzeige == 1 ? View::Function : x.anzeige == 2 ? View::EvenOdd : View::Spectrum;
+    x.view = x.anzeige;
   }
 }
 
@@ -127,8 +125,8 @@ std::vector<Event> shortest_way(const Expected& x) {
   if (x.einzel_item == 0) way.push_back({"Reinzel_0"});
   if (x.scheme != 0) way.push_back({"Rbunt_" + std::to_string(x.scheme)});
   if (x.position != 0) way.push_back({"scroll", x.position});
-  if (x.view == View::EvenOdd) way.push_back({"Bger_unger"});
-  if (x.view == View::Spectrum) {
+  if (x.view == View::even_odd) way.push_back({"Bger_unger"});
+  if (x.view == View::spectrum) {
     way.push_back({"Bspek"});
     if (!x.form_reell)
       way.push_back({x.form_cos ? "Bko_re" : "Bko_phi"});

@@ -59,7 +59,7 @@ TEST(Form, StartsWithFunctionTwoAndTheDesignedCaptions) {
   const ProgramState& s = w.form.state();
   EXPECT_EQ(s.fktnr, 2);
   EXPECT_EQ(s.summind, -1);
-  EXPECT_EQ(s.anzeige, 1);
+  EXPECT_EQ(s.anzeige, View::function);
   EXPECT_EQ(s.fkttyp[1], 1);
   EXPECT_EQ(s.fkttyp[2], 2);
   EXPECT_EQ(s.position, 0);
@@ -138,7 +138,7 @@ TEST(Form, HandlerSequences) {
          w.click("Bger_unger");
          w.scroll(45);
        },
-       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, 2); }},
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, View::even_odd); }},
       {"spectrum then |c|,PHI then scroll keeps the complex magnitude form",
        [](Window& w) {
          w.click("Bspek");
@@ -146,7 +146,7 @@ TEST(Form, HandlerSequences) {
          w.scroll(10);
        },
        [](const Window&, const ProgramState& s) {
-         EXPECT_EQ(s.anzeige, 3);
+         EXPECT_EQ(s.anzeige, View::spectrum);
          EXPECT_FALSE(s.form_cos);
          EXPECT_FALSE(s.form_reell);
        }},
@@ -160,18 +160,19 @@ TEST(Form, HandlerSequences) {
          EXPECT_TRUE(s.form_cos);
          EXPECT_TRUE(s.form_reell);
        }},
-      {"n+1 in the spectrum view keeps anzeige 3",
+      {"n+1 in the spectrum view keeps anzeige at the spectrum",
        [](Window& w) {
          w.click("Bspek");
          w.click("Bsummind_plu");
        },
        [](const Window&, const ProgramState& s) {
-         EXPECT_EQ(s.anzeige, 3);
+         EXPECT_EQ(s.anzeige, View::spectrum);
          EXPECT_EQ(s.summind, 0);
        }},
-      {"a form button in the function view leaves anzeige 1", [](Window& w) { w.click("Bko_re"); },
+      {"a form button in the function view leaves anzeige at the function view",
+       [](Window& w) { w.click("Bko_re"); },
        [](const Window&, const ProgramState& s) {
-         EXPECT_EQ(s.anzeige, 1);
+         EXPECT_EQ(s.anzeige, View::function);
          EXPECT_TRUE(s.form_cos);
          EXPECT_FALSE(s.form_reell);
        }},
@@ -180,7 +181,7 @@ TEST(Form, HandlerSequences) {
          w.click("Bspek");
          w.click("Bfkt");
        },
-       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, 1); }},
+       [](const Window&, const ProgramState& s) { EXPECT_EQ(s.anzeige, View::function); }},
       {"harmonics on", [](Window& w) { w.click("Reinzel_0"); },
        [](const Window&, const ProgramState& s) { EXPECT_TRUE(s.einzel); }},
       {"harmonics on and off again",
@@ -484,7 +485,7 @@ TEST(Form, DrawsAtTheDevicePixelRatioOfItsScreen) {
 
   w.form.use_device_pixel_ratio(1.0);
   EXPECT_EQ(w.form.backing_image(), one);
-  EXPECT_EQ(w.form.state().anzeige, 3);
+  EXPECT_EQ(w.form.state().anzeige, View::spectrum);
 }
 
 }  // namespace

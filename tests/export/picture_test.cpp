@@ -79,11 +79,8 @@ QImage window_drawing(const Case& c) {
     fkt_berechnen(m, s, s.fktnr);
     const std::string caption = funktion_zeichnen(canvas, s, m, palette, s.fktnr);
     if (std::string(c.view) == "spectrum") {
-      const std::string form = c.form;
-      set_form(s, form.empty() || form == "cos-sin" || form == "re-im",
-               form.empty() || form == "cos-sin" || form == "amplitude-phase");
-      spektrum_zeichnen(canvas, m, palette, s.form_cos, s.form_reell,
-                        QLocale::system().decimalPoint().toStdString());
+      const SpectrumForm form = kSpectrumFormNames.find(c.form).value_or(SpectrumForm::cos_sin);
+      spektrum_zeichnen(canvas, m, palette, form, QLocale::system().decimalPoint().toStdString());
     } else if (std::string(c.view) == "even-odd") {
       ger_unger_zeichnen(canvas, s, palette, s.fktnr);
     }

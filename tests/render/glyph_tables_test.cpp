@@ -29,27 +29,19 @@ using Text = std::pair<int, std::string>;  // Font.Height and the text
 // view and form, both decimal separators of the phase column.
 std::set<Text> texts_of_the_pictures() {
   std::set<Text> out;
-  const std::pair<bool, bool> forms[] = {
-      {true, true}, {false, true}, {true, false}, {false, false}};
   for (const std::string_view language : languages())
-    for (const View view : {View::function, View::spectrum, View::even_odd})
-      for (const auto& [form_cos, form_reell] : forms)
+    for (const View view : {View::function, View::even_odd, View::spectrum})
+      for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
+                                      SpectrumForm::re_im, SpectrumForm::magnitude_phase})
         for (int function : {1, 2})
           for (int alpha : {0, 1, 17, 30, 45, 60, 90, 120, 135, 150, 179, 180})
             for (int n : {-1, 0, 1, 2, 7, 30})
               for (const char* separator : {".", ","}) {
-                if (view != View::spectrum && !(form_cos && form_reell)) continue;
-                PictureRequest r;
-                r.view = view;
-                r.form_cos = form_cos;
-                r.form_reell = form_reell;
-                r.function = function;
-                r.alpha_deg = alpha;
-                r.n = n;
-                r.harmonics = n > 0;
+                if (view != View::spectrum && form != SpectrumForm::cos_sin) continue;
+                const Setting setting{function, alpha, n, n > 0, view, form, 0};
                 testing::RecordingCanvas canvas;
                 set_language(language);
-                draw_picture(canvas, r, separator);
+                draw_picture(canvas, setting, separator);
                 for (const auto& op : canvas.texts()) out.emplace(op.font.Height, op.text);
               }
   set_language("de");

@@ -87,29 +87,17 @@ struct Picture {
 std::vector<Picture> pictures_in(std::string_view language) {
   set_language(language);
   std::vector<Picture> out;
-  const std::pair<bool, bool> forms[] = {
-      {true, true}, {false, true}, {true, false}, {false, false}};
-  for (const View view : {View::function, View::spectrum, View::even_odd})
-    for (const auto& [form_cos, form_reell] : forms)
+  for (const View view : {View::function, View::even_odd, View::spectrum})
+    for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
+                                    SpectrumForm::re_im, SpectrumForm::magnitude_phase})
       for (int function : {1, 2})
         for (int alpha : {0, 90, 180})
           for (int n : {-1, 30}) {
-            if (view != View::spectrum && !(form_cos && form_reell)) continue;
-            PictureRequest r;
-            r.view = view;
-            r.form_cos = form_cos;
-            r.form_reell = form_reell;
-            r.function = function;
-            r.alpha_deg = alpha;
-            r.n = n;
-            r.harmonics = n > 0;
+            if (view != View::spectrum && form != SpectrumForm::cos_sin) continue;
+            const Setting setting{function, alpha, n, n > 0, view, form, 0};
             testing::RecordingCanvas canvas;
-            draw_picture(canvas, r, ",");
-            out.push_back({"view " + std::to_string(static_cast<int>(view)) + " cos " +
-                               std::to_string(form_cos) + " reell " + std::to_string(form_reell) +
-                               " F" + std::to_string(function) + " alpha " + std::to_string(alpha) +
-                               " n " + std::to_string(n),
-                           kPictureWidth, canvas.ops});
+            draw_picture(canvas, setting, ",");
+            out.push_back({fragment_text(setting), kPictureWidth, canvas.ops});
           }
   testing::RecordingCanvas sweep;
   draw_sweep_picture(sweep, SweepRequest{});

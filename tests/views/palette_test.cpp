@@ -99,9 +99,9 @@ TEST(Palette, NoViewDrawsInTheWindowColour) {
 
         funktion_zeichnen(canvas, state, m, palette, n);
         ger_unger_zeichnen(canvas, state, palette, n);
-        for (bool form_cos : {true, false})
-          for (bool form_reell : {true, false})
-            spektrum_zeichnen(canvas, m, palette, form_cos, form_reell, ",");
+        for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
+                                        SpectrumForm::re_im, SpectrumForm::magnitude_phase})
+          spektrum_zeichnen(canvas, m, palette, form, ",");
 
         int drawn = 0;
         for (const auto& op : canvas.ops) {

@@ -73,9 +73,10 @@ class SpectrumView : public ::testing::Test {
     palette.farbe_spek2 = kSpek2;
   }
 
+  // The form as the state's two flags give it.
   void draw(bool form_cos, bool form_reell, std::string_view separator = ".") {
     canvas.clear();
-    spektrum_zeichnen(canvas, m, palette, form_cos, form_reell, separator);
+    spektrum_zeichnen(canvas, m, palette, spectrum_form(form_cos, form_reell), separator);
   }
 
   // Unipolar waveform at firing angle 90 degrees, n = 1, worked out by hand from
@@ -526,7 +527,7 @@ TEST_F(SpectrumView, TableAsTextIsWhatThePicturePrints) {
         Case{false, false, "| c | [ n ]", "PHI [ n ] in °"}}) {
     SCOPED_TRACE(f.left_quantity);
     draw(f.form_cos, f.form_reell, ",");
-    const CoefficientTable t = coefficient_table(m, f.form_cos, f.form_reell, ",");
+    const CoefficientTable t = coefficient_table(m, spectrum_form(f.form_cos, f.form_reell), ",");
     EXPECT_EQ(t.left_quantity, f.left_quantity);
     EXPECT_EQ(t.right_quantity, f.right_quantity);
 

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -37,17 +38,22 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "export/export_numbers.h"
 #include "export/export_picture.h"
 #include "model/fourier.h"
 #include "model/number_text.h"
 #include "render/image_canvas.h"
+#include "views/caption_strip.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/palette.h"
+#include "views/spectrum_view.h"
+#include "window_logic/link.h"
 
 namespace {
 
@@ -61,42 +67,35 @@ constexpr Real kNudge = 1e-12L;
 
 using Rgb = std::vector<std::uint32_t>;  // 0xRRGGBB per pixel, row by row
 
-struct Setting {
+// A picture the page showed: the setting and scale it was drawn at, the fragment it came as, and
+// the separator of the phase column that the page's language has. Scale and separator come as
+// keys of the input's own beside the link's ("&ratio=2&sep=,").
+struct Picture {
   PictureRequest request;
   std::string fragment;
-  std::string separator;  // of the phase column, as the page's language has it
+  std::string separator = ".";
 };
 
-bool parse_fragment(const std::string& fragment, Setting& out) {
-  std::map<std::string, std::string> kv;
-  std::stringstream ss(fragment);
-  std::string item;
-  while (std::getline(ss, item, '&')) {
-    const auto eq = item.find('=');
-    if (eq == std::string::npos) return false;
-    kv[item.substr(0, eq)] = item.substr(eq + 1);
+std::optional<Picture> read_picture(const std::string& line) {
+  Picture p{{}, line};
+  std::string link;
+  std::stringstream parts(line);
+  std::string part;
+  while (std::getline(parts, part, '&')) {
+    if (part.rfind("sep=", 0) == 0) {
+      p.separator = part.substr(4);
+    } else if (part.rfind("ratio=", 0) == 0) {
+      const char* end = part.data() + part.size();
+      const auto [stop, error] = std::from_chars(part.data() + 6, end, p.request.scale);
+      if (error != std::errc() || stop != end) return std::nullopt;
+    } else {
+      link += (link.empty() ? "" : "&") + part;
+    }
   }
-  PictureRequest r;
-  try {
-    r.function = std::stoi(kv.at("f"));
-    r.alpha_deg = std::stoi(kv.at("alpha"));
-    r.n = std::stoi(kv.at("n"));
-    r.harmonics = kv.at("harm") == "1";
-    r.scheme = std::stoi(kv.at("scheme"));
-    if (const auto ratio = kv.find("ratio"); ratio != kv.end()) r.scale = std::stod(ratio->second);
-    const std::string view = kv.at("view");
-    r.view = view == "spectrum"   ? View::spectrum
-             : view == "even-odd" ? View::even_odd
-                                  : View::function;
-    const std::string form = kv.at("form");
-    r.form_reell = form == "cos-sin" || form == "amplitude-phase";
-    r.form_cos = form == "cos-sin" || form == "re-im";
-  } catch (const std::exception&) {
-    return false;
-  }
-  const auto sep = kv.find("sep");
-  out = {r, fragment, sep == kv.end() ? "." : sep->second};
-  return true;
+  const std::optional<Setting> setting = parse_fragment(link);
+  if (!setting) return std::nullopt;
+  p.request.setting = *setting;
+  return p;
 }
 
 // The picture's size in device pixels at the request's scale.
@@ -124,17 +123,34 @@ Rgb drawn(const PictureRequest& r, const std::function<void(Canvas&)>& draw) {
 
 // The exporter's own picture, drawn as kalderino-export picture draws its PNG.
 Rgb exporter_picture(const PictureRequest& r, const std::string& separator) {
-  return drawn(r, [&](Canvas& c) { draw_picture(c, r, separator); });
+  return drawn(r, [&](Canvas& c) { draw_picture(c, r.setting, separator); });
 }
 
-// The exporter's drawing with the model changed between preparation and drawing.
+// The exporter's drawing rebuilt from the model and the views, with the model changed between
+// preparation and drawing.
 Rgb changed_picture(const PictureRequest& r, const std::string& separator,
                     const std::function<void(ProgramState&, FourierModel&)>& change) {
   return drawn(r, [&](Canvas& c) {
-    PreparedPicture p;
-    prepare_picture(c, r, p);
-    change(p.state, p.model);
-    draw_prepared(c, r, p, separator);
+    const Setting& s = r.setting;
+    ProgramState state = chosen_state(s.function, s.alpha, s.n, s.harmonics);
+    Palette palette;
+    apply_scheme(s.scheme, state, palette, c);
+    FourierModel m;
+    fkt_berechnen(m, state, state.fktnr);
+    change(state, m);
+    const std::string caption = function_caption(state, m, state.fktnr);
+    switch (s.view) {
+      case View::function:
+        funktion_zeichnen(c, state, m, palette, state.fktnr);
+        break;
+      case View::even_odd:
+        ger_unger_zeichnen(c, state, palette, state.fktnr);
+        break;
+      case View::spectrum:
+        spektrum_zeichnen(c, m, palette, s.form, separator);
+        break;
+    }
+    draw_caption_strip(c, caption);
   });
 }
 
@@ -198,11 +214,12 @@ void nudge_rows(FourierModel& m, std::mt19937_64& random) {
 // device columns those cover.
 std::vector<bool> exact_sample_columns(const PictureRequest& r) {
   std::vector<bool> out(width_of(r), false);
-  if (r.view != View::function) return out;
+  const Setting& s = r.setting;
+  if (s.view != View::function) return out;
   std::vector<int> samples{355};
-  if (r.alpha_deg % 36 == 0) {
-    samples.push_back(r.alpha_deg / 36 * 71);
-    if (r.function == 2) samples.push_back(355 + r.alpha_deg / 36 * 71);
+  if (s.alpha % 36 == 0) {
+    samples.push_back(s.alpha / 36 * 71);
+    if (s.function == 2) samples.push_back(355 + s.alpha / 36 * 71);
   }
   const auto x_of = [](int j) {
     return 82 + static_cast<int>(round_half_even(static_cast<Real>(j) / 710.0L * 628.0L));
@@ -270,7 +287,8 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
 
   std::vector<int> phase_index;
   {
-    ProgramState s = chosen_state(r.function, r.alpha_deg, r.n, r.harmonics);
+    const Setting& setting = r.setting;
+    ProgramState s = chosen_state(setting.function, setting.alpha, setting.n, setting.harmonics);
     FourierModel m;
     fkt_berechnen(m, s, s.fktnr);
     phase_index = noise_phases(m);
@@ -312,19 +330,19 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
   }
   // A coefficient of the complex form shows at n and -n.
   for (std::size_t k = 0; k < phases.size(); ++k)
-    if (phase_seen[k]) v.phases += r.form_reell || phase_index[k] == 0 ? 1 : 2;
+    if (phase_seen[k]) v.phases += form_reell_of(r.setting.form) || phase_index[k] == 0 ? 1 : 2;
   return v;
 }
 
-void report(const Setting& setting, const Rgb& page, Counts& counts, const char* artifacts) {
+void report(const Picture& picture, const Rgb& page, Counts& counts, const char* artifacts) {
   ++counts.pictures;
-  const Rgb native = exporter_picture(setting.request, setting.separator);
-  const Verdict v = classify(setting.request, setting.separator, page, native);
+  const Rgb native = exporter_picture(picture.request, picture.separator);
+  const Verdict v = classify(picture.request, picture.separator, page, native);
   if (v.differing == 0) {
     ++counts.identical;
     return;
   }
-  std::cout << setting.fragment << ": " << v.differing << " pixels differ:";
+  std::cout << picture.fragment << ": " << v.differing << " pixels differ:";
   if (v.a) {
     std::cout << " (a) " << v.a << " in " << v.phases << " phase(s)";
     ++counts.a_pictures;
@@ -346,11 +364,11 @@ void report(const Setting& setting, const Rgb& page, Counts& counts, const char*
     ++counts.bad_pictures;
     counts.bad_pixels += v.bad;
     if (artifacts) {
-      std::string name = setting.fragment;
+      std::string name = picture.fragment;
       for (char& ch : name)
         if (ch == '&' || ch == '=') ch = '_';
-      save_png(page, setting.request, std::string(artifacts) + "/" + name + ".page.png");
-      save_png(native, setting.request, std::string(artifacts) + "/" + name + ".native.png");
+      save_png(page, picture.request, std::string(artifacts) + "/" + name + ".page.png");
+      save_png(native, picture.request, std::string(artifacts) + "/" + name + ".native.png");
     }
   }
   std::cout << "\n" << std::flush;
@@ -398,7 +416,7 @@ int self_test() {
       {"the next firing angle", "f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0",
        [](const PictureRequest& r) {
          PictureRequest next = r;
-         next.alpha_deg += 1;
+         next.setting.alpha += 1;
          return exporter_picture(next, ".");
        },
        false, false, false, true},
@@ -427,10 +445,9 @@ int self_test() {
   };
   int failures = 0;
   for (const Case& c : cases) {
-    Setting setting;
-    parse_fragment(c.fragment, setting);
-    const Rgb native = exporter_picture(setting.request, ".");
-    const Verdict v = classify(setting.request, ".", c.page(setting.request), native);
+    const Picture picture = read_picture(c.fragment).value();
+    const Rgb native = exporter_picture(picture.request, ".");
+    const Verdict v = classify(picture.request, ".", c.page(picture.request), native);
     const bool ok = (v.a > 0) == c.a && (v.bad > 0) == c.bad && (c.bad || (v.b > 0) == c.b) &&
                     (c.bad || (v.c > 0) == c.c);
     std::cout << (ok ? "ok   " : "FAIL ") << c.what << ": " << v.differing << " differ, (a) " << v.a
@@ -454,13 +471,13 @@ int main(int argc, char** argv) {
   Counts counts;
   std::string fragment;
   while (std::getline(std::cin, fragment)) {
-    Setting setting;
-    if (!parse_fragment(fragment, setting)) {
+    const std::optional<Picture> picture = read_picture(fragment);
+    if (!picture) {
       std::cout << "BROKEN input: cannot read the settings '" << fragment << "'\n";
       return 2;
     }
-    Rgb page(static_cast<std::size_t>(width_of(setting.request)) *
-             static_cast<std::size_t>(height_of(setting.request)));
+    Rgb page(static_cast<std::size_t>(width_of(picture->request)) *
+             static_cast<std::size_t>(height_of(picture->request)));
     std::vector<unsigned char> bytes(page.size() * 4);
     if (!std::cin.read(reinterpret_cast<char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()))) {
@@ -470,7 +487,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < page.size(); ++i)
       page[i] = (std::uint32_t{bytes[4 * i]} << 16) | (std::uint32_t{bytes[4 * i + 1]} << 8) |
                 bytes[4 * i + 2];
-    report(setting, page, counts, artifacts);
+    report(*picture, page, counts, artifacts);
   }
 
   std::cout << "pictures compared: " << counts.pictures << ", identical: " << counts.identical

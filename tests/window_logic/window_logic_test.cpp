@@ -17,10 +17,13 @@ namespace {
 
 using testing::RecordingCanvas;
 
-Setting setting(int f, int alpha, int n, bool harm, std::uint8_t view, bool form_cos,
-                bool form_reell, int scheme) {
-  return {f, alpha, n, harm, view, form_cos, form_reell, scheme};
-}
+constexpr View kFunction = View::function;
+constexpr View kEvenOdd = View::even_odd;
+constexpr View kSpectrum = View::spectrum;
+constexpr SpectrumForm kCosSin = SpectrumForm::cos_sin;
+constexpr SpectrumForm kAmplitudePhase = SpectrumForm::amplitude_phase;
+constexpr SpectrumForm kReIm = SpectrumForm::re_im;
+constexpr SpectrumForm kMagnitudePhase = SpectrumForm::magnitude_phase;
 
 TEST(Link, ReadsTheKeysAndLeavesTheMissingOnesAtTheStart) {
   const Setting start;
@@ -28,13 +31,13 @@ TEST(Link, ReadsTheKeysAndLeavesTheMissingOnesAtTheStart) {
       {"", start},
       {"f=2&alpha=0&n=-1&harm=0&view=function&form=cos-sin&scheme=0", start},
       {"f=1&alpha=180&n=30&harm=1&view=spectrum&form=magnitude-phase&scheme=2",
-       setting(1, 180, 30, true, 3, false, false, 2)},
+       Setting{1, 180, 30, true, kSpectrum, kMagnitudePhase, 2}},
       // Any order, some keys left out.
-      {"scheme=1&view=even-odd&alpha=33", setting(2, 33, -1, false, 2, true, true, 1)},
-      {"form=amplitude-phase", setting(2, 0, -1, false, 1, false, true, 0)},
-      {"form=re-im&n=0", setting(2, 0, 0, false, 1, true, false, 0)},
+      {"scheme=1&view=even-odd&alpha=33", Setting{2, 33, -1, false, kEvenOdd, kCosSin, 1}},
+      {"form=amplitude-phase", Setting{2, 0, -1, false, kFunction, kAmplitudePhase, 0}},
+      {"form=re-im&n=0", Setting{2, 0, 0, false, kFunction, kReIm, 0}},
       // Empty parts, as a pasted link may carry them.
-      {"f=1&&alpha=5&", setting(1, 5, -1, false, 1, true, true, 0)},
+      {"f=1&&alpha=5&", Setting{1, 5, -1, false, kFunction, kCosSin, 0}},
   };
   for (const auto& [fragment, expected] : cases) {
     SCOPED_TRACE(fragment);
@@ -78,11 +81,11 @@ TEST(Link, RejectsWhatItCannotRead) {
 TEST(Link, TextNamesEveryKeyAndReadsBack) {
   const std::vector<std::pair<Setting, std::string>> cases = {
       {Setting{}, "f=2&alpha=0&n=-1&harm=0&view=function&form=cos-sin&scheme=0"},
-      {setting(1, 77, 12, true, 3, false, false, 1),
+      {Setting{1, 77, 12, true, kSpectrum, kMagnitudePhase, 1},
        "f=1&alpha=77&n=12&harm=1&view=spectrum&form=magnitude-phase&scheme=1"},
-      {setting(2, 180, 30, false, 2, false, true, 2),
+      {Setting{2, 180, 30, false, kEvenOdd, kAmplitudePhase, 2},
        "f=2&alpha=180&n=30&harm=0&view=even-odd&form=amplitude-phase&scheme=2"},
-      {setting(1, 1, 0, false, 3, true, false, 0),
+      {Setting{1, 1, 0, false, kSpectrum, kReIm, 0},
        "f=1&alpha=1&n=0&harm=0&view=spectrum&form=re-im&scheme=0"},
   };
   for (const auto& [s, text] : cases) {
@@ -108,7 +111,7 @@ TEST(Link, OpensWhatTheControlsReach) {
   };
   const std::vector<Case> cases = {
       {Setting{}, [](WindowLogic&) {}},
-      {setting(1, 40, 2, true, 1, true, true, 1),
+      {Setting{1, 40, 2, true, kFunction, kCosSin, 1},
        [](WindowLogic& w) {
          w.Bfktnr_vorClick();
          for (int i = 0; i < 3; ++i) w.Bsummind_pluClick();
@@ -116,7 +119,7 @@ TEST(Link, OpensWhatTheControlsReach) {
          w.RbuntClick(1);
          w.alpha_change(40);
        }},
-      {setting(2, 120, 30, false, 3, false, false, 2),
+      {Setting{2, 120, 30, false, kSpectrum, kMagnitudePhase, 2},
        [](WindowLogic& w) {
          for (int i = 0; i < 31; ++i) w.Bsummind_pluClick();
          w.RbuntClick(2);
@@ -124,7 +127,7 @@ TEST(Link, OpensWhatTheControlsReach) {
          w.BspekClick();
          w.Bko_phiClick();
        }},
-      {setting(1, 180, -1, false, 2, true, false, 0),
+      {Setting{1, 180, -1, false, kEvenOdd, kReIm, 0},
        [](WindowLogic& w) {
          w.Bfktnr_zurClick();
          w.alpha_change(180);
@@ -157,11 +160,11 @@ TEST(Link, NamesThePictureOnScreen) {
   Window w;
   w.logic.BspekClick();
   w.logic.Bsummind_pluClick();
-  EXPECT_EQ(w.logic.state().anzeige, 3);
+  EXPECT_EQ(w.logic.state().anzeige, View::spectrum);
   EXPECT_EQ(fragment_text(w.logic.setting()),
             "f=2&alpha=0&n=0&harm=0&view=function&form=cos-sin&scheme=0");
   w.logic.alpha_change(1);
-  EXPECT_EQ(w.logic.setting().view, 3);
+  EXPECT_EQ(w.logic.setting().view, View::spectrum);
 }
 
 // The n-th line of a text, without its line feed.
