@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_args.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <map>
-#include <optional>
 
 #include "model/program_state.h"
 #include "model/real.h"
@@ -16,135 +15,65 @@ namespace kalderino {
 
 namespace {
 
-struct Option {
-  std::string_view name;
-  std::string_view allowed;  // what the value may be; empty for a switch without value
-  bool required = false;
-};
+constexpr NameTable<Format, 2> kFormatNames{{"json", "csv"}};
+constexpr NameTable<PictureFormat, 3> kPictureFormatNames{{"png", "svg", "pdf"}};
 
-constexpr Option kFunction{"--function", "1 or 2", true};
-constexpr Option kAlpha{"--alpha", "a whole number of degrees 0..180", true};
-constexpr Option kN{"--n", "a whole number -1..30", false};
-constexpr Option kView{"--view", "function, spectrum or even-odd", true};
-constexpr Option kForm{"--form", "cos-sin, amplitude-phase, re-im or magnitude-phase", false};
-constexpr Option kHarmonics{"--harmonics", "", false};
-constexpr Option kScheme{"--scheme", "0, 1 or 2", false};
-constexpr Option kOutput{
-    "--output", "a file name ending in .png, .svg or .pdf, or - for standard output", true};
-constexpr Option kPictureFormat{"--format", "png, svg or pdf", false};
-constexpr Option kScale{"--scale", "a whole number 1..8", false};
-constexpr Option kSweepFunction{"--function", "1, 2 or both", true};
-constexpr Option kSweepOutput{"--output",
-                              "a file name (ending in .png, .svg or .pdf for the picture), or - "
-                              "for standard output",
-                              false};
-constexpr Option kWaveform{"--waveform", "", false};
-constexpr Option kF1{"--f1", "50, 100, 200 or 400", false};
-constexpr Option kSeconds{"--seconds", "a whole number 1..60", false};
-constexpr Option kSoundOutput{"--output", "a file name ending in .wav, or - for standard output",
-                              true};
-constexpr Option kForce{"--force", "", false};
-constexpr Option kNumbersFormat{"--format", "json or csv", false};
-constexpr Option kSweepFormat{"--format", "csv or json", false};
+std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-constexpr std::array kNumbersOptions{kFunction, kAlpha, kN, kNumbersFormat};
-constexpr std::array kPictureOptions{kView,   kForm,   kFunction,      kAlpha, kN,    kHarmonics,
-                                     kScheme, kOutput, kPictureFormat, kScale, kForce};
-constexpr std::array kSweepOptions{kSweepFunction, kSweepFormat, kSweepOutput, kForce};
-constexpr std::array kSoundOptions{kFunction, kAlpha,   kN,           kWaveform,
-                                   kF1,       kSeconds, kSoundOutput, kForce};
-
-constexpr std::array<std::string_view, 3> kPictureFormats{"png", "svg", "pdf"};  // enum order
-
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-bool is_help(std::string_view arg) { return arg == "--help" || arg == "-h"; }
-
-bool is_option(std::span<const Option> options, std::string_view arg) {
-  return std::any_of(options.begin(), options.end(),
-                     [&](const Option& o) { return o.name == arg; });
+// A minus sign or none, then digits: the library alone would also take " 9", "+9" and "9.0"
+// and read "010" as eight. The number goes on to the library in plain digits, so "010" is ten.
+CLI::Validator whole_number() {
+  return {[](std::string& text) {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end)
+              return in_quotes(text) + " is not a whole number";
+            text = std::to_string(value);
+            return std::string();
+          },
+          ""};
 }
 
-[[noreturn]] void not_allowed(const Option& o, std::string_view value) {
-  throw UsageError(std::string(o.name) + ": " + quoted(value) + " is not allowed; use " +
-                   std::string(o.allowed));
+template <class Number>
+CLI::Option* add_whole(CLI::App& command, const std::string& name, Number& to, int lowest,
+                       int highest, const std::string& type, const std::string& help) {
+  return command.add_option(name, to, help)
+      ->transform(whole_number())
+      ->check(CLI::Range(lowest, highest).description(""))
+      ->type_name(type);
 }
 
-// The options of one command as given, each at most once. Values are checked as they are
-// read, in the order the command reads them, so the first complaint is about the first option.
-class Given {
- public:
-  Given(std::string_view command, std::span<const Option> options,
-        std::span<const std::string_view> args)
-      : command_(command) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (is_help(args[i])) {
-        help_ = true;
-        return;
-      }
-      const auto known = std::find_if(options.begin(), options.end(),
-                                      [&](const Option& o) { return o.name == args[i]; });
-      if (known == options.end()) {
-        std::string names;
-        for (const Option& o : options) names += (names.empty() ? "" : ", ") + std::string(o.name);
-        throw UsageError(std::string(command) + ": unknown argument " + quoted(args[i]) +
-                         "; allowed are " + names);
-      }
-      if (values_.contains(known->name))
-        throw UsageError(std::string(known->name) + " is given twice");
-      std::string_view value;
-      if (!known->allowed.empty()) {
-        // The next argument is the value whatever it looks like ("--output -h" names a file);
-        // only another option of the command means the value was forgotten.
-        if (i + 1 == args.size() || is_option(options, args[i + 1]))
-          throw UsageError(std::string(known->name) + ": value missing; use " +
-                           std::string(known->allowed));
-        value = args[++i];
-      }
-      values_.emplace(known->name, value);
-    }
-  }
+// An option whose value is one of the table's names, stored as the named value.
+template <class Enum, std::size_t N>
+CLI::Option* add_choice(CLI::App& command, const std::string& name, Enum& to,
+                        const NameTable<Enum, N>& table, const std::string& help) {
+  const std::vector<std::string> names(table.names.begin(), table.names.end());
+  return command
+      .add_option_function<std::string>(
+          name, [&to, &table](const std::string& value) { to = *table.find(value); }, help)
+      ->check(CLI::IsMember(names).description(""))
+      ->type_name(CLI::detail::join(names, "|"));
+}
 
-  bool wants_help() const { return help_; }
+// A switch given twice is refused like any other option given twice.
+void add_switch(CLI::App& command, const std::string& name, bool& to, const std::string& help) {
+  command.add_flag(name, to, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
 
-  bool has(const Option& o) const {
-    if (o.required && !values_.contains(o.name))
-      throw UsageError(std::string(command_) + ": " + std::string(o.name) + " is required; use " +
-                       std::string(o.allowed));
-    return values_.contains(o.name);
-  }
+// The function, firing angle and n of a setting, the same options in every command.
+void add_setting(CLI::App& command, int& function, int& alpha, int& n) {
+  add_whole(command, "--function", function, 1, 2, "1|2", "1: unipolar, 2: bipolar waveform")
+      ->required();
+  add_whole(command, "--alpha", alpha, 0, kMaxPosition, "DEG",
+            "firing angle in whole degrees, 0..180")
+      ->required();
+  add_whole(command, "--n", n, -1, kMaxHarmonic, "N",
+            "partial sum up to n, -1..30 (default -1: none)");
+}
 
-  int whole_number(const Option& o, int lowest, int highest, int absent = 0) const {
-    if (!has(o)) return absent;
-    const std::string_view v = values_.at(o.name);
-    int result = 0;
-    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), result);
-    if (error != std::errc() || end != v.data() + v.size() || result < lowest || result > highest)
-      not_allowed(o, v);
-    return result;
-  }
-
-  // The index of the value among the names.
-  template <std::size_t N>
-  int choice(const Option& o, const std::array<std::string_view, N>& names, int absent) const {
-    if (!has(o)) return absent;
-    const std::string_view v = values_.at(o.name);
-    const auto it = std::find(names.begin(), names.end(), v);
-    if (it == names.end()) not_allowed(o, v);
-    return static_cast<int>(it - names.begin());
-  }
-
-  std::string_view text(const Option& o) const { return has(o) ? values_.at(o.name) : ""; }
-
- private:
-  std::string_view command_;
-  bool help_ = false;
-  std::map<std::string_view, std::string_view> values_;
-};
-
-Format format_of(const Given& g, const Option& o, Format absent) {
-  static constexpr std::array<std::string_view, 2> kNames{"json", "csv"};  // in enum order
-  return static_cast<Format>(g.choice(o, kNames, static_cast<int>(absent)));
+void add_force(CLI::App& command, bool& force) {
+  add_switch(command, "--force", force, "replace a read-only file of the output's name too");
 }
 
 bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
@@ -156,170 +85,233 @@ bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {
 
 // The picture format the name's ending names, if any.
 std::optional<PictureFormat> picture_format_of(std::string_view name) {
-  const auto ending = std::find_if(
-      kPictureFormats.begin(), kPictureFormats.end(),
-      [&](std::string_view f) { return ends_with_ignoring_case(name, "." + std::string(f)); });
-  if (ending == kPictureFormats.end()) return std::nullopt;
-  return static_cast<PictureFormat>(ending - kPictureFormats.begin());
+  for (std::string_view format : kPictureFormatNames.names)
+    if (ends_with_ignoring_case(name, "." + std::string(format)))
+      return kPictureFormatNames.find(format);
+  return std::nullopt;
 }
 
-// The function, firing angle and n of a setting, the same options in every command.
-void read_setting(const Given& g, int& function, int& alpha_deg, int& n) {
-  function = g.whole_number(kFunction, 1, 2);
-  alpha_deg = g.whole_number(kAlpha, 0, kMaxPosition);
-  n = g.whole_number(kN, -1, kMaxHarmonic, -1);
-}
+constexpr const char* kProgramNotes =
+    R"(k is the distortion factor of the window (harmonics 1..30, one decimal);
+k_exact takes in every harmonic, from the RMS value and the fundamental.
+Real numbers are written with 21 significant digits and '.' as decimal point.
+An option's value may follow as the next argument or after '=' (--alpha=90);
+the next argument is the value whatever it looks like: --output -h names a
+file "-h", and an option left without its value takes the next option's name.
+Exit status: 0 done, 1 the output could not be written, 2 bad arguments.)";
 
-Request numbers(std::span<const std::string_view> args) {
-  const Given g("numbers", kNumbersOptions, args);
-  if (g.wants_help()) return HelpRequest{};
-  NumbersRequest r;
-  read_setting(g, r.function, r.alpha_deg, r.n);
-  r.format = format_of(g, kNumbersFormat, Format::json);
-  return r;
-}
+constexpr const char* kPictureNotes =
+    R"(The window's drawing area, 751 x 714 pixels, with its caption strip.
+FILE ending in .png: pixels as in the window; .svg: the same as vectors;
+.pdf: the same vectors on a page of the picture's size at 96 dpi.
+Colour schemes: 0 colours on white, 1 colours on black, 2 black on white.
+--scale S draws S times as many pixels each way, lines and texts at that
+resolution, e.g. for print. The file appears only when it is complete; a
+regular file of that name is replaced, a read-only one only with --force.
+With --output - the picture goes to standard output as --format says.)";
 
-Request picture(std::span<const std::string_view> args) {
-  const Given g("picture", kPictureOptions, args);
-  if (g.wants_help()) return HelpRequest{};
-  PictureRequest r;
-  Setting& s = r.setting;
-  s.view = static_cast<View>(g.choice(kView, kViewNames.names, 0));
-  if (g.has(kForm) && s.view != View::spectrum)
-    throw UsageError("--form: only with --view spectrum");
-  s.form = static_cast<SpectrumForm>(g.choice(kForm, kSpectrumFormNames.names, 0));
-  read_setting(g, s.function, s.alpha, s.n);
-  s.harmonics = g.has(kHarmonics);
-  s.scheme = g.whole_number(kScheme, 0, 2);
-  r.output = std::string(g.text(kOutput));
-  const int named = g.choice(kPictureFormat, kPictureFormats, -1);
-  if (r.output == "-") {
-    r.format = named < 0 ? PictureFormat::png : static_cast<PictureFormat>(named);
-  } else {
-    const auto ending = picture_format_of(r.output);
-    if (!ending) not_allowed(kOutput, r.output);
-    r.format = *ending;
-    if (named >= 0 && named != static_cast<int>(r.format))
-      throw UsageError("--format: '" + std::string(kPictureFormats[named]) +
-                       "' does not match the ending of " + quoted(r.output));
+constexpr const char* kSweepNotes =
+    R"(alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
+0..180, to standard output or FILE. FILE ending in .png, .svg or .pdf gives
+the characteristic curves as a picture (RMS value, A_1 and k over the firing
+angle), for function 1, 2 or both.)";
+
+constexpr const char* kSoundNotes =
+    R"(The partial sum 1..n, or with --waveform the waveform itself with every
+harmonic below 22050 Hz, without the mean, at a fixed peak of half full
+scale; silent for n = -1 and 0 and at 180 degrees. 16-bit PCM, 44100 Hz,
+mono. The file appears only when it is complete, like the pictures.)";
+
+// The program's commands and options, each option writing into its command's request; what
+// spans several options is checked after parsing.
+struct Commands {
+  CLI::App app{"Numbers, pictures and sounds of KALDERINO without its window.", "kalderino-export"};
+  NumbersRequest numbers;
+  PictureRequest picture;
+  SweepRequest sweep;
+  SoundRequest sound;
+  CLI::App* numbers_command = nullptr;
+  CLI::App* picture_command = nullptr;
+  CLI::App* sweep_command = nullptr;
+  CLI::App* sound_command = nullptr;
+  CLI::Option* form = nullptr;
+  CLI::Option* picture_format = nullptr;
+  PictureFormat named_format = PictureFormat::png;
+  CLI::Option* sweep_format = nullptr;
+  std::string sweep_function;
+
+  Commands() {
+    app.require_subcommand(0, 1);
+    app.footer(kProgramNotes);
+
+    numbers_command =
+        app.add_subcommand("numbers", "coefficients, distortion, RMS value and captions");
+    numbers_command->footer(
+        "The coefficients in all forms (n = 0..30), distortion factor, RMS value,\n"
+        "extremes of the partial sum, the caption texts and, last, k_exact.");
+    add_setting(*numbers_command, numbers.function, numbers.alpha_deg, numbers.n);
+    add_choice(*numbers_command, "--format", numbers.format, kFormatNames, "default json");
+
+    CLI::App& p = *(picture_command = app.add_subcommand(
+                        "picture", "the window's drawing area as PNG, SVG or PDF"));
+    p.footer(kPictureNotes);
+    Setting& s = picture.setting;
+    add_choice(p, "--view", s.view, kViewNames, "the view to draw")->required();
+    form = add_choice(p, "--form", s.form, kSpectrumFormNames, "spectrum only; default cos-sin");
+    add_setting(p, s.function, s.alpha, s.n);
+    add_switch(p, "--harmonics", s.harmonics, "also draw every harmonic 0..n");
+    add_whole(p, "--scheme", s.scheme, 0, 2, "0|1|2", "colour scheme (default 0), see below");
+    p.add_option("--output", picture.output, "a file ending in .png, .svg or .pdf, or -")
+        ->required()
+        ->type_name("FILE|-");
+    picture_format = add_choice(p, "--format", named_format, kPictureFormatNames,
+                                "the format on standard output (default png)");
+    add_whole(p, "--scale", picture.scale, 1, 8, "S",
+              "PNG only: 1..8 times the pixels (default 1)");
+    add_force(p, picture.force);
+
+    CLI::App& w = *(sweep_command = app.add_subcommand(
+                        "sweep", "the values of every firing angle, or their curves"));
+    w.footer(kSweepNotes);
+    w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")
+        ->required()
+        ->check(CLI::IsMember({"1", "2", "both"}).description(""))
+        ->type_name("1|2|both");
+    sweep_format = add_choice(w, "--format", sweep.format, kFormatNames, "default csv");
+    w.add_option("--output", sweep.output, "a file, or - (default)")->type_name("FILE|-");
+    add_force(w, sweep.force);
+
+    CLI::App& t = *(sound_command =
+                        app.add_subcommand("sound", "the tone of the sound button as a WAV file"));
+    t.footer(kSoundNotes);
+    add_setting(t, sound.function, sound.alpha_deg, sound.n);
+    add_switch(t, "--waveform", sound.waveform, "the waveform instead of the partial sum");
+    t.add_option("--f1", sound.f1, "fundamental: 50 (default), 100, 200 or 400 Hz")
+        ->transform(whole_number())
+        ->check(CLI::IsMember(kFundamentals).description(""))
+        ->type_name("HZ");
+    add_whole(t, "--seconds", sound.seconds, 1, 60, "S", "the length, 1..60 (default 3)");
+    t.add_option("--output", sound.output, "a file ending in .wav, or -")
+        ->required()
+        ->type_name("FILE|-");
+    add_force(t, sound.force);
   }
-  r.scale = g.whole_number(kScale, 1, 8, 1);
-  // SVG and PDF are vectors: they have no pixels to multiply.
-  if (r.scale != 1 && r.format != PictureFormat::png)
-    throw UsageError("--scale: only for a PNG picture; SVG and PDF are drawn as vectors");
-  r.force = g.has(kForce);
-  return r;
-}
 
-Request sweep(std::span<const std::string_view> args) {
-  const Given g("sweep", kSweepOptions, args);
-  if (g.wants_help()) return HelpRequest{};
-  SweepRequest r;
-  static constexpr std::array<std::string_view, 3> kFunctions{"both", "1", "2"};  // by number
-  const int function = g.choice(kSweepFunction, kFunctions, 0);
-  if (function != 0) r.function = function;
-  if (g.has(kSweepOutput)) r.output = std::string(g.text(kSweepOutput));
-  if (r.output != "-") r.picture = picture_format_of(r.output);
-  if (r.picture && g.has(kSweepFormat))
-    throw UsageError("--format: not with a picture; the ending of " + quoted(r.output) +
-                     " chooses it");
-  r.format = format_of(g, kSweepFormat, Format::csv);
-  if (!r.function && !r.picture)
-    throw UsageError(
-        "--function: 'both' only for a picture (--output ending in .png, .svg or "
-        ".pdf)");
-  r.force = g.has(kForce);
-  return r;
-}
+  // The rules that span options, for the command that was given.
+  Request finished() {
+    const std::vector<CLI::App*> given = app.get_subcommands();
+    if (given.empty())
+      throw UsageError("no command given; use numbers, picture, sweep or sound (see --help)");
+    if (given.front() == numbers_command) return numbers;
+    if (given.front() == picture_command) return finished_picture();
+    if (given.front() == sweep_command) return finished_sweep();
+    if (sound.output != "-" && !ends_with_ignoring_case(sound.output, ".wav"))
+      throw UsageError("--output: " + in_quotes(sound.output) +
+                       " is not allowed; use a file name ending in .wav, or - for standard output");
+    return sound;
+  }
 
-Request sound(std::span<const std::string_view> args) {
-  const Given g("sound", kSoundOptions, args);
-  if (g.wants_help()) return HelpRequest{};
-  SoundRequest r;
-  read_setting(g, r.function, r.alpha_deg, r.n);
-  r.waveform = g.has(kWaveform);
-  r.f1 = g.whole_number(kF1, 0, kFundamentals.back(), kFundamentals.front());
-  if (std::find(kFundamentals.begin(), kFundamentals.end(), r.f1) == kFundamentals.end())
-    not_allowed(kF1, g.text(kF1));
-  r.seconds = g.whole_number(kSeconds, 1, 60, 3);
-  r.output = std::string(g.text(kSoundOutput));
-  if (r.output != "-" && !ends_with_ignoring_case(r.output, ".wav"))
-    not_allowed(kSoundOutput, r.output);
-  r.force = g.has(kForce);
-  return r;
+  PictureRequest finished_picture() {
+    PictureRequest& r = picture;
+    if (form->count() > 0 && r.setting.view != View::spectrum)
+      throw UsageError("--form: only with --view spectrum");
+    if (r.output == "-") {
+      r.format = named_format;
+    } else {
+      const std::optional<PictureFormat> ending = picture_format_of(r.output);
+      if (!ending)
+        throw UsageError("--output: " + in_quotes(r.output) +
+                         " is not allowed; use a file name ending in .png, .svg or .pdf, or - "
+                         "for standard output");
+      r.format = *ending;
+      if (picture_format->count() > 0 && named_format != r.format)
+        throw UsageError("--format: " + in_quotes(kPictureFormatNames[named_format]) +
+                         " does not match the ending of " + in_quotes(r.output));
+    }
+    // SVG and PDF are vectors: they have no pixels to multiply.
+    if (r.scale != 1 && r.format != PictureFormat::png)
+      throw UsageError("--scale: only for a PNG picture; SVG and PDF are drawn as vectors");
+    return r;
+  }
+
+  SweepRequest finished_sweep() {
+    SweepRequest& r = sweep;
+    if (sweep_function != "both") r.function = std::stoi(sweep_function);
+    if (r.output != "-") r.picture = picture_format_of(r.output);
+    if (r.picture && sweep_format->count() > 0)
+      throw UsageError("--format: not with a picture; the ending of " + in_quotes(r.output) +
+                       " chooses it");
+    if (!r.function && !r.picture)
+      throw UsageError(
+          "--function: 'both' only for a picture (--output ending in .png, .svg or .pdf)");
+    return r;
+  }
+};
+
+Request parsed(std::span<const std::string_view> args) {
+  Commands commands;
+  // The library reads the arguments from the back.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    commands.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    // Of the command it follows, if any.
+    return HelpRequest{commands.app.help()};
+  }
+  return commands.finished();
 }
 
 }  // namespace
 
-Request parse_arguments(std::span<const std::string_view> args) {
-  if (args.empty())
-    throw UsageError("no command given; use numbers, picture, sweep or sound (see --help)");
-  if (is_help(args.front())) return HelpRequest{};
-  const std::string_view command = args.front();
-  const auto rest = args.subspan(1);
-  if (command == "numbers") return numbers(rest);
-  if (command == "picture") return picture(rest);
-  if (command == "sweep") return sweep(rest);
-  if (command == "sound") return sound(rest);
-  throw UsageError("unknown command " + quoted(command) +
-                   "; use numbers, picture, sweep or sound (see --help)");
+std::string printable(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // U+0080..U+009F in UTF-8: the terminal's second set of control characters.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += text[i];
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+      out += c1 ? "\\u00" : "\\x";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xFU];
+    }
+  }
+  return out;
 }
 
-std::string_view usage_text() {
-  return R"(Usage: kalderino-export COMMAND [OPTIONS]
+Request parse_arguments(std::span<const std::string_view> args) {
+  try {
+    return parsed(args);
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(printable(e.what()));
+  } catch (const UsageError& e) {
+    throw UsageError(printable(e.what()));
+  }
+}
 
-Numbers, pictures and sounds of KALDERINO without its window.
-
-Commands:
-  numbers --function 1|2 --alpha DEG [--n N] [--format json|csv]
-      The coefficients in all forms (n = 0..30), distortion factor, RMS value,
-      extremes of the partial sum, the caption texts and, last, k_exact.
-      Default format: json.
-  picture --view function|spectrum|even-odd [--form FORM] --function 1|2
-          --alpha DEG [--n N] [--harmonics] [--scheme 0|1|2] --output FILE|-
-          [--format png|svg|pdf] [--scale S] [--force]
-      The window's drawing area (751 x 714 pixels) with its caption strip.
-      FILE ending in .png: pixels as in the window; .svg: the same as vectors;
-      .pdf: the same vectors on a page of the picture's size at 96 dpi.
-      --scale S (PNG only, 1..8, default 1) draws S times as many pixels each
-      way, lines and texts at that resolution, e.g. for print.
-      The file appears only when it is complete; a regular file of that name
-      is replaced, a read-only one only with --force. With --output - the
-      picture goes to standard output as --format says (default png).
-      FORM (spectrum only): cos-sin (default), amplitude-phase, re-im,
-      magnitude-phase.
-  sweep --function 1|2|both [--format csv|json] [--output FILE|-] [--force]
-      alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
-      0..180, to standard output or FILE. Default format: csv.
-      FILE ending in .png, .svg or .pdf: the characteristic curves as a
-      picture (RMS value, A_1 and k over the firing angle), for function 1,
-      2 or both.
-  sound --function 1|2 --alpha DEG [--n N] [--waveform] [--f1 HZ]
-        [--seconds S] --output FILE|- [--force]
-      The tone of the window's sound button as a WAV file (16-bit PCM,
-      44100 Hz, mono): the partial sum 1..n, or with --waveform the waveform
-      itself with every harmonic below 22050 Hz, without the mean, at a fixed
-      peak of half full scale; silent for n = -1 and 0 and at 180 degrees.
-      HZ is the fundamental, 50 (default), 100, 200 or 400; S the length in
-      whole seconds, 1..60 (default 3). FILE must end in .wav; it appears only
-      when complete, like the pictures.
-
-k is the distortion factor of the window (harmonics 1..30, one decimal);
-k_exact takes in every harmonic, from the RMS value and the fundamental.
-
-Options:
-  --function 1|2   1: unipolar, 2: bipolar waveform
-  --alpha DEG      firing angle in whole degrees, 0..180
-  --n N            upper index of the partial sum, -1..30 (default -1: none)
-  --harmonics      also draw every harmonic 0..n
-  --scheme S       0 colours on white (default), 1 colours on black,
-                   2 black on white
-  --force          replace a read-only file of the output's name too
-  -h, --help       show this text
-
-Real numbers are written with 21 significant digits and '.' as decimal point.
-Exit status: 0 done, 1 the output could not be written, 2 bad arguments.
-)";
+std::map<std::string, std::vector<std::string>> command_words() {
+  const Commands commands;
+  std::map<std::string, std::vector<std::string>> words;
+  const auto options = [](const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* o : command.get_options())
+      for (const std::string& name : o->get_lnames()) names.push_back("--" + name);
+    return names;
+  };
+  words[""] = options(commands.app);
+  for (const CLI::App* command : commands.app.get_subcommands({}))
+    words[command->get_name()] = options(*command);
+  return words;
 }
 
 }  // namespace kalderino

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "window_logic/link.h"
 
 namespace kalderino {
 
-// A command line that cannot be carried out; the text names the argument and what it allows.
+// A command line that cannot be carried out: one line that names the argument, with every
+// control character of a value shown as an escape.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -20,13 +23,17 @@ struct UsageError : std::runtime_error {
 enum class Format { json, csv };
 enum class PictureFormat { png, svg, pdf };
 
-struct HelpRequest {};
+struct HelpRequest {
+  std::string text;  // of the program, or of the command that --help follows
+  bool operator==(const HelpRequest&) const = default;
+};
 
 struct NumbersRequest {
   int function = 0;
   int alpha_deg = 0;
   int n = -1;
   Format format = Format::json;
+  bool operator==(const NumbersRequest&) const = default;
 };
 
 struct PictureRequest {
@@ -35,6 +42,7 @@ struct PictureRequest {
   PictureFormat format = PictureFormat::png;
   double scale = 1;    // PNG only: device pixels per pixel of the window
   bool force = false;  // a read-only file of the output's name is replaced too
+  bool operator==(const PictureRequest&) const = default;
 };
 
 struct SweepRequest {
@@ -43,6 +51,7 @@ struct SweepRequest {
   std::string output = "-";              // a file name, or "-" for standard output
   std::optional<PictureFormat> picture;  // set when the output's ending names a picture
   bool force = false;
+  bool operator==(const SweepRequest&) const = default;
 };
 
 struct SoundRequest {
@@ -54,6 +63,7 @@ struct SoundRequest {
   int seconds = 3;
   std::string output;  // a file name as given, or "-" for standard output
   bool force = false;
+  bool operator==(const SoundRequest&) const = default;
 };
 
 using Request =
@@ -62,6 +72,12 @@ using Request =
 // The arguments after the program name. Throws UsageError.
 Request parse_arguments(std::span<const std::string_view> args);
 
-std::string_view usage_text();
+// The words of the command line as the parser knows them: each command with the long names of
+// its options, and under "" the program's own options.
+std::map<std::string, std::vector<std::string>> command_words();
+
+// The text with every control character shown as an escape ("\n", "\x1b"), so that it prints
+// on one line and cannot steer the terminal.
+std::string printable(std::string_view text);
 
 }  // namespace kalderino

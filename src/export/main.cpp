@@ -38,7 +38,7 @@ void complain(const std::string& message) {
 // a closed pipe must not pass for success.
 std::string failure_text(const std::string& output, const std::string& failure) {
   return (output == "-" ? std::string("cannot write to standard output")
-                        : "cannot write '" + output + "'") +
+                        : "cannot write '" + printable(output) + "'") +
          ": " + failure;
 }
 
@@ -140,7 +140,7 @@ std::string shortage_line = "kalderino-export: not enough memory\n";
 }
 
 int carry_out(const Request& request, char* program) {
-  if (std::holds_alternative<HelpRequest>(request)) return print(usage_text());
+  if (const auto* r = std::get_if<HelpRequest>(&request)) return print(r->text);
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
   if (const auto* r = std::get_if<SweepRequest>(&request)) {
     if (r->picture) return run_picture(r->output, program, [&] { return write_sweep_picture(*r); });

@@ -33,98 +33,32 @@ QStringList picture_to(const QString& output) {
 TEST(CommandLine, HelpNamesTheCommands) {
   const ExportRun r = run_export({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"numbers", "picture", "sweep", "--output", "--scheme"})
+  for (const char* word : {"numbers", "picture", "sweep", "sound"})
     EXPECT_TRUE(r.out.contains(word)) << word;
   EXPECT_TRUE(r.err.isEmpty());
-  // Also after a command and its options, but not as an option's value.
-  EXPECT_TRUE(run_export({"picture", "--view", "function", "--help"}).out.contains("--scheme"));
+  // A command's own, also after its options, but not as an option's value.
+  const ExportRun picture = run_export({"picture", "--view", "function", "--help"});
+  EXPECT_EQ(picture.status, 0);
+  EXPECT_TRUE(picture.out.contains("--scheme"));
+  EXPECT_FALSE(picture.out.contains("--seconds"));
+  EXPECT_EQ(run_export({"picture", "--output", "--help"}).status, 2);
 }
 
-TEST(CommandLine, BadArgumentsAreNamedAndNothingIsWritten) {
-  struct Case {
-    QStringList args;
-    const char* message;
+// The messages are those of the in-process table; here what the process does with them.
+TEST(CommandLine, BadArgumentsEndWithOneLineAndNothingWritten) {
+  const std::vector<QStringList> cases = {
+      {},
+      {"picture", "--view", "function", "--function", "1", "--alpha", "30", "--output", "a.png",
+       "--scale", "9"},
+      {"sound", "--function", "1", "--alpha", "90\n", "--output", "a.wav"},
+      {"sweep", "--function", "both", "--output", "curves.csv"},
   };
-  const QStringList picture = {"picture", "--view", "function", "--function", "1", "--alpha", "30"};
-  const QStringList sound = {"sound", "--function", "2", "--alpha", "45", "--n", "9"};
-  const std::vector<Case> cases = {
-      {{}, "no command given; use numbers, picture, sweep or sound"},
-      {{"draw"}, "unknown command 'draw'; use numbers, picture, sweep or sound"},
-      {{"numbers", "--function", "3", "--alpha", "0"},
-       "--function: '3' is not allowed; use 1 or 2"},
-      {{"numbers", "--function", "1", "--alpha", "181"},
-       "--alpha: '181' is not allowed; use a whole number of degrees 0..180"},
-      {{"numbers", "--function", "1", "--alpha", "4.5"}, "--alpha: '4.5' is not allowed"},
-      {{"numbers", "--function", "1", "--alpha", " 9"}, "--alpha: ' 9' is not allowed"},
-      {{"numbers", "--function", "1", "--alpha", "9", "--n", "31"},
-       "--n: '31' is not allowed; use a whole number -1..30"},
-      {{"numbers", "--function", "1", "--alpha", "9", "--n", "-2"}, "--n: '-2' is not allowed"},
-      {{"numbers", "--function", "1", "--alpha", "9", "--format", "xml"},
-       "--format: 'xml' is not allowed; use json or csv"},
-      {{"numbers", "--function", "1"}, "numbers: --alpha is required; use a whole number"},
-      {{"numbers", "--function", "1", "--alpha"}, "--alpha: value missing; use a whole number"},
-      {{"numbers", "--function", "--alpha", "9"}, "--function: value missing; use 1 or 2"},
-      {{"numbers", "--function", "1", "--function", "2", "--alpha", "9"},
-       "--function is given twice"},
-      {{"numbers", "--function", "1", "--alpha", "9", "--view", "function"},
-       "numbers: unknown argument '--view'; allowed are --function, --alpha, --n, --format"},
-      {{"picture", "--view", "plot", "--function", "1", "--alpha", "30", "--output", "a.png"},
-       "--view: 'plot' is not allowed; use function, spectrum or even-odd"},
-      {QStringList{"picture", "--view", "spectrum", "--function", "1", "--alpha", "30"}
-           << "--form"
-           << "polar"
-           << "--output"
-           << "a.png",
-       "--form: 'polar' is not allowed; use cos-sin, amplitude-phase, re-im or magnitude-phase"},
-      {picture + QStringList{"--form", "re-im", "--output", "a.png"},
-       "--form: only with --view spectrum"},
-      {picture + QStringList{"--scheme", "3", "--output", "a.png"},
-       "--scheme: '3' is not allowed; use 0, 1 or 2"},
-      {picture + QStringList{"--output", "a.bmp"},
-       "--output: 'a.bmp' is not allowed; use a file name ending in .png, .svg or .pdf"},
-      // A value is a value, even when it looks like a switch.
-      {picture + QStringList{"--output", "-h"}, "--output: '-h' is not allowed"},
-      {picture + QStringList{"--output", "a.png", "--format", "svg"},
-       "--format: 'svg' does not match the ending of 'a.png'"},
-      {picture, "picture: --output is required"},
-      {picture + QStringList{"--harmonics", "yes", "--output", "a.png"},
-       "picture: unknown argument 'yes'"},
-      // Vectors have no pixels to multiply; a PNG has 1 to 8 times the window's.
-      {picture + QStringList{"--output", "a.svg", "--scale", "2"},
-       "--scale: only for a PNG picture; SVG and PDF are drawn as vectors"},
-      {picture + QStringList{"--output", "-", "--format", "pdf", "--scale", "3"},
-       "--scale: only for a PNG picture"},
-      {picture + QStringList{"--output", "a.png", "--scale", "9"},
-       "--scale: '9' is not allowed; use a whole number 1..8"},
-      {picture + QStringList{"--output", "a.png", "--scale", "0"}, "--scale: '0' is not allowed"},
-      {{"sweep", "--function", "0"}, "--function: '0' is not allowed; use 1, 2 or both"},
-      {{"sweep", "--function", "1", "--format", "xls"}, "--format: 'xls' is not allowed"},
-      {sound + QStringList{"--f1", "60", "--output", "a.wav"},
-       "--f1: '60' is not allowed; use 50, 100, 200 or 400"},
-      {sound + QStringList{"--seconds", "0", "--output", "a.wav"},
-       "--seconds: '0' is not allowed; use a whole number 1..60"},
-      {sound + QStringList{"--seconds", "61", "--output", "a.wav"}, "--seconds: '61' is not"},
-      {sound + QStringList{"--seconds", "2.5", "--output", "a.wav"}, "--seconds: '2.5' is not"},
-      {sound + QStringList{"--output", "a.mp3"},
-       "--output: 'a.mp3' is not allowed; use a file name ending in .wav"},
-      {sound + QStringList{"--waveform", "--waveform", "--output", "a.wav"},
-       "--waveform is given twice"},
-      {sound, "sound: --output is required"},
-      {{"sound", "--function", "1", "--output", "a.wav"}, "sound: --alpha is required"},
-      {{"sweep", "--function", "both"},
-       "--function: 'both' only for a picture (--output ending in .png, .svg or .pdf)"},
-      {{"sweep", "--function", "both", "--output", "curves.csv"}, "--function: 'both' only"},
-      {{"sweep", "--function", "1", "--format", "json", "--output", "curves.pdf"},
-       "--format: not with a picture; the ending of 'curves.pdf' chooses it"},
-  };
-  for (const Case& c : cases) {
+  for (const QStringList& args : cases) {
     QTemporaryDir folder;
-    const ExportRun r = run_export(c.args, {.folder = folder.path()});
-    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ExportRun r = run_export(args, {.folder = folder.path()});
+    SCOPED_TRACE(args.join(' ').toStdString());
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(
-        r.err.startsWith(QStringLiteral("kalderino-export: ") + QString::fromUtf8(c.message)))
-        << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("kalderino-export: ")) << r.err.toStdString();
     EXPECT_EQ(r.err.count('\n'), 1);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());

@@ -32,6 +32,7 @@ expected_files() {
     if [ "$with_export" = 1 ]; then
       echo "-rwxr-xr-x ./usr/bin/kalderino-export"
       echo "-rw-r--r-- ./usr/share/man/man1/kalderino-export.1.gz"
+      echo "-rw-r--r-- ./usr/share/bash-completion/completions/kalderino-export"
     fi
   } | sort -k2
 }
