@@ -5,7 +5,7 @@ SAN_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench lint package web clean
+.PHONY: deps configure build run test test-sanitize bench bench-check lint package web clean
 
 deps:
 	@tools/install-deps
@@ -40,6 +40,11 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 
 bench: build web
 	tools/run-bench $(BUILD)
+
+# Fails when a scroll-bar step, divided by the reference work of the same run, is more than
+# 25 % slower than bench/baseline.txt records.
+bench-check: build
+	tools/run-bench --check $(BUILD)
 
 # The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser
 # finds its modules only through NODE_PATH. The native build bakes the page's letters and makes

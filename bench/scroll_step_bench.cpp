@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "model/fourier.h"
 #include "model/program_state.h"
@@ -10,16 +13,20 @@
 #include "views/function_view.h"
 #include "views/palette.h"
 #include "views/spectrum_view.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 namespace {
 
 // One step of the firing-angle scroll bar as the window handles it: new position, model
-// preparation, the view drawn into a backing image of the window's client size. The angle moves
-// on by one degree per iteration and wraps after 180, so every position is visited in turn.
+// preparation, the view drawn into a backing image of the window's client size at the
+// argument's device pixel ratio (2: twice as many pixels each way). The angle moves on by one
+// degree per iteration and wraps after 180, so every position is visited in turn.
 template <typename Draw>
 void scroll_step(benchmark::State& state, Draw draw) {
-  QImage backing(1016, 714, QImage::Format_RGB32);
+  const auto ratio = static_cast<int>(state.range(0));
+  QImage backing(kClientWidth * ratio, kClientHeight * ratio, QImage::Format_RGB32);
+  backing.setDevicePixelRatio(ratio);
   ImageCanvas canvas(backing);
   ProgramState s;
   init_on_create(s);
@@ -58,9 +65,37 @@ void BM_even_odd_view(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_function_view)->Name("scroll_step/function_view")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_spectrum_view)->Name("scroll_step/spectrum_view")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_even_odd_view)->Name("scroll_step/even_odd_view")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_function_view)
+    ->Name("scroll_step/function_view")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_spectrum_view)
+    ->Name("scroll_step/spectrum_view")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_even_odd_view)
+    ->Name("scroll_step/even_odd_view")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+
+// A fixed piece of work that none of our code does, timed in the same run as the steps: the
+// window's client area cleared ten times with the standard library. A step divided by it
+// compares across machines and builds, where milliseconds alone would not.
+void BM_reference(benchmark::State& state) {
+  std::vector<std::uint32_t> pixels(std::size_t{kClientWidth} * kClientHeight);
+  std::uint32_t colour = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      std::fill(pixels.begin(), pixels.end(), colour++);
+      benchmark::DoNotOptimize(pixels.data());
+      benchmark::ClobberMemory();
+    }
+  }
+}
+BENCHMARK(BM_reference)->Name("scroll_step/reference")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kalderino

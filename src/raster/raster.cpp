@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -137,6 +138,76 @@ void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double 
 }
 
 }  // namespace
+
+namespace {
+
+std::int64_t floor_div(std::int64_t n, std::int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// Whole numbers p in [lo, hi]; empty when lo > hi.
+struct Range {
+  std::int64_t lo, hi;
+  // Narrows the range to where low <= coef * p <= high.
+  void restrict(std::int64_t coef, std::int64_t low, std::int64_t high) {
+    if (coef == 0) {
+      if (low > 0 || high < 0) hi = lo - 1;
+      return;
+    }
+    if (coef < 0) {
+      coef = -coef;
+      std::swap(low, high);
+      low = -low;
+      high = -high;
+    }
+    lo = std::max(lo, -floor_div(-low, coef));
+    hi = std::min(hi, floor_div(high, coef));
+  }
+  void unite(std::int64_t a, std::int64_t b) {
+    if (lo > hi) {
+      lo = a;
+      hi = b;
+    } else {
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+    }
+  }
+};
+
+}  // namespace
+
+// Pixel (x, y) of the line from P to P + (dx, dy) is covered when (x - 1/2, y - 1/2) lies within
+// 1 of the segment: wide_line's centres x + 1/2 against the segment moved by the stroke offset 1.
+// In doubled coordinates relative to P, u = 2 (x - P.x) - 1 and v = 2 (y - P.y) - 1, that is
+// u^2 + v^2 <= 4 or the same around (2 dx, 2 dy), or 0 <= u dx + v dy <= 2 L and
+// (u dy - v dx)^2 <= 4 L with L = dx^2 + dy^2. The last is |u dy - v dx| <= isqrt(4 L), since
+// u dy - v dx is whole; no centre lies exactly on an edge of the segment's body, so the
+// rasteriser's rounding decides nothing there.
+void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour) {
+  if (from == to) return;
+  const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+  const std::int64_t length2 = dx * dx + dy * dy;
+  auto reach = static_cast<std::int64_t>(std::sqrt(4.0 * static_cast<double>(length2)));
+  while (reach * reach > 4 * length2) --reach;
+  while ((reach + 1) * (reach + 1) <= 4 * length2) ++reach;
+  // Rows q = y - P.y: the squares at both ends and the body between.
+  const std::int64_t first = std::max<std::int64_t>(std::min<std::int64_t>(0, dy), -from.y);
+  const std::int64_t last =
+      std::min<std::int64_t>(std::max<std::int64_t>(0, dy) + 1, pixels.height - 1 - from.y);
+  for (std::int64_t q = first; q <= last; ++q) {
+    const std::int64_t v = 2 * q - 1;
+    // Columns p = x - P.x, u = 2 p - 1.
+    Range body{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    body.restrict(2 * dx, dx - v * dy, 2 * length2 + dx - v * dy);
+    body.restrict(2 * dy, dy + v * dx - reach, dy + v * dx + reach);
+    if (q == 0 || q == 1) body.unite(0, 1);
+    if (q == dy || q == dy + 1) body.unite(dx, dx + 1);
+    if (body.lo > body.hi) continue;
+    const std::int64_t x0 = std::max<std::int64_t>(from.x + body.lo, -1);
+    const std::int64_t x1 = std::min<std::int64_t>(from.x + body.hi, pixels.width);
+    pixels.fill(static_cast<int>(from.y + q), static_cast<int>(x0), static_cast<int>(x1), colour);
+  }
+}
 
 int device_pixels(double n) { return std::max(1, static_cast<int>(std::nearbyint(n))); }
 

@@ -94,6 +94,12 @@ inline bool ends_flat(int width) { return width > 1 && width % 2 == 1; }
 void wide_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width,
                double ratio);
 
+// The 2-pixel line at ratio 1, wide_line(pixels, from, to, colour, 2, 1.0), in whole numbers:
+// the same pixels, found with a few multiplications per row instead of square roots and
+// divisions. The ends of each segment are the 2 x 2 pixels right of and below its points, so the
+// short steps of a curve cost little more than those squares.
+void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour);
+
 // n taken to the nearest whole number of device pixels, a half to the even neighbour, and never
 // less than one.
 int device_pixels(double n);

@@ -75,7 +75,9 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
 
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
   const int width = stroke_width(Pen);
-  if (width > 1)
+  if (width == 2 && ratio_ == 1.0)
+    two_pixel_line(pixels_, from, to, pixel_of(Pen.Color));
+  else if (width > 1)
     wide_line(pixels_, from, to, pixel_of(Pen.Color), width, ratio_);
   else if (ratio_ == 1.0)
     thin_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), step);

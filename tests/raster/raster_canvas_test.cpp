@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalderino::raster {
@@ -87,6 +89,38 @@ TEST(RasterCanvas, RefreshClearsEverythingToTheWindowColour) {
   canvas.Refresh();
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0xFF000080u) << x << ", " << y;
+}
+
+// The whole-number 2-pixel line stands in for the general routine at ratio 1, so both must set
+// the same pixels: every direction and length up to 12 pixels, long and steep ones, and lines
+// that leave the surface on any side.
+TEST(RasterLines, TwoPixelLineSetsThePixelsOfTheGeneralWideLine) {
+  std::vector<std::pair<TPoint, TPoint>> segments;
+  for (int dx = -12; dx <= 12; ++dx)
+    for (int dy = -12; dy <= 12; ++dy) segments.push_back({{20, 20}, {20 + dx, 20 + dy}});
+  const std::pair<TPoint, TPoint> more[] = {
+      {{0, 0}, {39, 17}},   {{5, 39}, {38, 1}},   {{1, 2}, {2, 38}},    {{-3, 5}, {10, -4}},
+      {{35, 30}, {45, 41}}, {{-6, 20}, {46, 21}}, {{20, -5}, {21, 45}}, {{39, 39}, {40, 40}},
+      {{-1, -1}, {0, 0}},   {{0, 39}, {-1, 40}},
+  };
+  segments.insert(segments.end(), std::begin(more), std::end(more));
+  for (const auto& [from, to] : segments) {
+    Surface general(40, 40), whole(40, 40);
+    Pixels a = general.pixels(), b = whole.pixels();
+    wide_line(a, from, to, 0xFF000000u, 2, 1.0);
+    two_pixel_line(b, from, to, 0xFF000000u);
+    ASSERT_EQ(whole.data, general.data)
+        << "(" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ")";
+  }
+}
+
+// One step of a curve: the 2 x 2 squares right of and below both points, counted by hand.
+TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
+  Surface s(6, 5);
+  Pixels p = s.pixels();
+  two_pixel_line(p, {1, 1}, {2, 2}, 0xFF000000u);
+  const char* const rows[] = {"......", ".##...", ".###..", "..##..", "......"};
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(s.row(y), rows[y]) << "row " << y;
 }
 
 }  // namespace
