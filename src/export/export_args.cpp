@@ -35,6 +35,19 @@ CLI::Validator whole_number() {
           ""};
 }
 
+// A whole number of 1 to 8, or one of the fractional steps a screen may be scaled by (the page
+// draws at those too), written as here: "1.50" or "2.0" is refused.
+CLI::Validator picture_scale() {
+  return {[](std::string& text) {
+            for (const char* step : {"1.25", "1.5", "1.75", "2.5"})
+              if (text == step) return std::string();
+            if (!whole_number()(text).empty())
+              return in_quotes(text) + " is not 1..8, 1.25, 1.5, 1.75 or 2.5";
+            return CLI::Range(1, 8)(text);
+          },
+          ""};
+}
+
 template <class Number>
 CLI::Option* add_whole(CLI::App& command, const std::string& name, Number& to, int lowest,
                        int highest, const std::string& type, const std::string& help) {
@@ -166,8 +179,10 @@ struct Commands {
         ->type_name("FILE|-");
     picture_format = add_choice(p, "--format", named_format, kPictureFormatNames,
                                 "the format on standard output (default png)");
-    add_whole(p, "--scale", picture.scale, 1, 8, "S",
-              "PNG only: 1..8 times the pixels (default 1)");
+    p.add_option("--scale", picture.scale,
+                 "PNG only: 1..8, 1.25, 1.5, 1.75 or 2.5 times the pixels (default 1)")
+        ->transform(picture_scale())
+        ->type_name("S");
     add_force(p, picture.force);
 
     CLI::App& w = *(sweep_command = app.add_subcommand(

@@ -47,6 +47,10 @@ TEST(Arguments, ValuesFollowTheOptionOrAnEqualsSign) {
   picture.setting = {1, 90, 5, true, View::spectrum, SpectrumForm::re_im, 2};
   picture.output = "a.svg";
   picture.format = PictureFormat::svg;
+  PictureRequest print = picture;
+  print.output = "a.png";
+  print.format = PictureFormat::png;
+  print.scale = 1.75;
   SweepRequest curves;
   curves.output = "curves.pdf";
   curves.picture = PictureFormat::pdf;
@@ -64,6 +68,10 @@ TEST(Arguments, ValuesFollowTheOptionOrAnEqualsSign) {
       {{"picture", "--output", "a.svg", "--scheme", "02", "--n", "05", "--alpha", "090",
         "--function", "1", "--harmonics", "--form", "re-im", "--view", "spectrum"},
        picture},
+      // A screen scaled to 175 %, for print.
+      {{"picture", "--view=spectrum", "--form=re-im", "--function=1", "--alpha=90", "--n=5",
+        "--harmonics", "--scheme=2", "--output=a.png", "--scale=1.75"},
+       print},
       {{"numbers", "--function", "2", "--alpha", "0"}, NumbersRequest{2, 0, -1, Format::json}},
       {{"numbers", "--function", "1", "--alpha", "180", "--n", "-1", "--format", "csv"},
        NumbersRequest{1, 180, -1, Format::csv}},
@@ -155,6 +163,11 @@ TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
        "--scale: only for a PNG picture; SVG and PDF are drawn as vectors"},
       {picture + Args{"--output", "a.png", "--scale", "9"}, "--scale: Value 9 not in range 1 to 8"},
       {picture + Args{"--output", "a.png", "--scale", "0"}, "--scale: Value 0 not in range 1 to 8"},
+      // Between 1 and 4 only the steps a screen is scaled by; others are not baked for the page.
+      {picture + Args{"--output", "a.png", "--scale", "1.3"},
+       "--scale: '1.3' is not 1..8, 1.25, 1.5, 1.75 or 2.5"},
+      {picture + Args{"--output", "a.png", "--scale", "1.50"},
+       "--scale: '1.50' is not 1..8, 1.25, 1.5, 1.75 or 2.5"},
       {{"sweep", "--function", "0"}, "--function: 0 not in {1,2,both}"},
       {{"sweep", "--function", "1", "--format", "xls"}, "--format: xls not in {json,csv}"},
       {sound + Args{"--f1", "60", "--output", "a.wav"}, "--f1: 60 not in {50,100,200,400}"},
