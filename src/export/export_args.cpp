@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/catalogue.h"
 #include "model/program_state.h"
 #include "model/real.h"
 #include "sound/tone.h"
@@ -57,16 +58,27 @@ CLI::Option* add_whole(CLI::App& command, const std::string& name, Number& to, i
       ->type_name(type);
 }
 
+// The option takes one of `names` and nothing else; its help lists them.
+CLI::Option* one_of(CLI::Option* option, const std::vector<std::string>& names) {
+  return option->check(CLI::IsMember(names).description(""))
+      ->type_name(CLI::detail::join(names, "|"));
+}
+
 // An option whose value is one of the table's names, stored as the named value.
 template <class Enum, std::size_t N>
 CLI::Option* add_choice(CLI::App& command, const std::string& name, Enum& to,
                         const NameTable<Enum, N>& table, const std::string& help) {
-  const std::vector<std::string> names(table.names.begin(), table.names.end());
-  return command
-      .add_option_function<std::string>(
-          name, [&to, &table](const std::string& value) { to = *table.find(value); }, help)
-      ->check(CLI::IsMember(names).description(""))
-      ->type_name(CLI::detail::join(names, "|"));
+  return one_of(
+      command.add_option_function<std::string>(
+          name, [&to, &table](const std::string& value) { to = *table.find(value); }, help),
+      {table.names.begin(), table.names.end()});
+}
+
+// The language of what a command draws or writes, German unless asked: a script keeps its
+// output. The help and the messages stay English.
+void add_language(CLI::App& command, std::string& to, const std::string& what) {
+  const std::vector<std::string_view> codes = languages();
+  one_of(command.add_option("--lang", to, what + " (default de)"), {codes.begin(), codes.end()});
 }
 
 // A switch given twice is refused like any other option given twice.
@@ -164,6 +176,7 @@ struct Commands {
         "extremes of the partial sum, the caption texts and, last, k_exact.");
     add_setting(*numbers_command, numbers.function, numbers.alpha_deg, numbers.n);
     add_choice(*numbers_command, "--format", numbers.format, kFormatNames, "default json");
+    add_language(*numbers_command, numbers.language, "the language of the captions");
 
     CLI::App& p = *(picture_command = app.add_subcommand(
                         "picture", "the window's drawing area as PNG, SVG or PDF"));
@@ -184,17 +197,17 @@ struct Commands {
         ->transform(picture_scale())
         ->type_name("S");
     add_force(p, picture.force);
+    add_language(p, picture.language, "the language of the picture's texts");
 
     CLI::App& w = *(sweep_command = app.add_subcommand(
                         "sweep", "the values of every firing angle, or their curves"));
     w.footer(kSweepNotes);
-    w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")
-        ->required()
-        ->check(CLI::IsMember({"1", "2", "both"}).description(""))
-        ->type_name("1|2|both");
+    one_of(w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")->required(),
+           {"1", "2", "both"});
     sweep_format = add_choice(w, "--format", sweep.format, kFormatNames, "default csv");
     w.add_option("--output", sweep.output, "a file, or - (default)")->type_name("FILE|-");
     add_force(w, sweep.force);
+    add_language(w, sweep.language, "the language of the picture's texts");
 
     CLI::App& t = *(sound_command =
                         app.add_subcommand("sound", "the tone of the sound button as a WAV file"));

@@ -33,6 +33,7 @@ struct NumbersRequest {
   int alpha_deg = 0;
   int n = -1;
   Format format = Format::json;
+  std::string language = "de";  // of the captions
   bool operator==(const NumbersRequest&) const = default;
 };
 
@@ -40,8 +41,9 @@ struct PictureRequest {
   Setting setting;
   std::string output;  // a file name as given, or "-" for standard output
   PictureFormat format = PictureFormat::png;
-  double scale = 1;    // PNG only: device pixels per pixel of the window
-  bool force = false;  // a read-only file of the output's name is replaced too
+  double scale = 1;             // PNG only: device pixels per pixel of the window
+  bool force = false;           // a read-only file of the output's name is replaced too
+  std::string language = "de";  // of the picture's texts
   bool operator==(const PictureRequest&) const = default;
 };
 
@@ -51,6 +53,7 @@ struct SweepRequest {
   std::string output = "-";              // a file name, or "-" for standard output
   std::optional<PictureFormat> picture;  // set when the output's ending names a picture
   bool force = false;
+  std::string language = "de";  // of the picture's texts
   bool operator==(const SweepRequest&) const = default;
 };
 

@@ -22,6 +22,7 @@
 #include "export/export_sound.h"
 #include "export/interruption.h"
 #include "export/output_file.h"
+#include "model/catalogue.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ std::string output_of(const Request& request) {
   return "-";
 }
 
+// The language of the texts the request writes; German for one that writes none.
+std::string_view language_of(const Request& request) {
+  if (const auto* r = std::get_if<NumbersRequest>(&request)) return r->language;
+  if (const auto* r = std::get_if<PictureRequest>(&request)) return r->language;
+  if (const auto* r = std::get_if<SweepRequest>(&request)) return r->language;
+  return "de";
+}
+
 // The line that reports a shortage of memory, made before anything can run short.
 std::string shortage_line = "kalderino-export: not enough memory\n";
 
@@ -140,6 +149,7 @@ std::string shortage_line = "kalderino-export: not enough memory\n";
 }
 
 int carry_out(const Request& request, char* program) {
+  set_language(language_of(request));
   if (const auto* r = std::get_if<HelpRequest>(&request)) return print(r->text);
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return print(numbers_text(*r));
   if (const auto* r = std::get_if<SweepRequest>(&request)) {

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "export/export_args.h"
+#include "model/catalogue.h"
 
 namespace kalderino {
 namespace {
@@ -54,9 +57,15 @@ TEST(Arguments, ValuesFollowTheOptionOrAnEqualsSign) {
   SweepRequest curves;
   curves.output = "curves.pdf";
   curves.picture = PictureFormat::pdf;
+  PictureRequest english = picture;
+  english.language = "en";
   SweepRequest named_dash;
   named_dash.function = 1;
   named_dash.output = "--format";
+  SweepRequest english_curves = curves;
+  english_curves.language = "en";
+  NumbersRequest english_numbers{2, 0, -1, Format::json};
+  english_numbers.language = "en";
   const std::vector<std::pair<Args, Request>> cases = {
       {{"picture", "--view", "spectrum", "--form", "re-im", "--function", "1", "--alpha", "90",
         "--n", "5", "--harmonics", "--scheme", "2", "--output", "a.svg"},
@@ -72,10 +81,15 @@ TEST(Arguments, ValuesFollowTheOptionOrAnEqualsSign) {
       {{"picture", "--view=spectrum", "--form=re-im", "--function=1", "--alpha=90", "--n=5",
         "--harmonics", "--scheme=2", "--output=a.png", "--scale=1.75"},
        print},
+      {{"picture", "--view=spectrum", "--form=re-im", "--function=1", "--alpha=90", "--n=5",
+        "--harmonics", "--scheme=2", "--output=a.svg", "--lang", "en"},
+       english},
       {{"numbers", "--function", "2", "--alpha", "0"}, NumbersRequest{2, 0, -1, Format::json}},
+      {{"numbers", "--lang=en", "--function", "2", "--alpha", "0"}, english_numbers},
       {{"numbers", "--function", "1", "--alpha", "180", "--n", "-1", "--format", "csv"},
        NumbersRequest{1, 180, -1, Format::csv}},
       {{"sweep", "--function", "both", "--output", "curves.pdf"}, curves},
+      {{"sweep", "--function", "both", "--output", "curves.pdf", "--lang", "en"}, english_curves},
       // The next argument is the value, whatever it looks like.
       {{"sweep", "--function", "1", "--output", "--format"}, named_dash},
       {{"sound", "--function", "2", "--alpha", "45", "--output", "-"},
@@ -109,6 +123,11 @@ TEST(Arguments, HelpIsOfTheCommandItFollows) {
 // Today's table of refused argument lists; each message is one line that names the argument.
 TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
   const Args picture = {"picture", "--view", "function", "--function", "1", "--alpha", "30"};
+  // Every language that po/LINGUAS lists besides German, which is always there.
+  std::string codes;
+  for (const std::string_view code : languages())
+    codes += (codes.empty() ? "{" : ",") + std::string(code);
+  codes += "}";
   const Args sound = {"sound", "--function", "2", "--alpha", "45", "--n", "9"};
   const std::vector<std::pair<Args, std::string>> cases = {
       {{}, "no command given; use numbers, picture, sweep or sound (see --help)"},
@@ -168,6 +187,13 @@ TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
        "--scale: '1.3' is not 1..8, 1.25, 1.5, 1.75 or 2.5"},
       {picture + Args{"--output", "a.png", "--scale", "1.50"},
        "--scale: '1.50' is not 1..8, 1.25, 1.5, 1.75 or 2.5"},
+      // The languages the program speaks, by their codes; the sound has no texts.
+      {picture + Args{"--output", "a.png", "--lang", "english"}, "--lang: english not in " + codes},
+      {picture + Args{"--output", "a.png", "--lang", "EN"}, "--lang: EN not in " + codes},
+      {{"numbers", "--function", "1", "--alpha", "9", "--lang", "en_GB"},
+       "--lang: en_GB not in " + codes},
+      {sound + Args{"--output", "a.wav", "--lang", "en"},
+       "The following arguments were not expected: en --lang"},
       {{"sweep", "--function", "0"}, "--function: 0 not in {1,2,both}"},
       {{"sweep", "--function", "1", "--format", "xls"}, "--format: xls not in {json,csv}"},
       {sound + Args{"--f1", "60", "--output", "a.wav"}, "--f1: 60 not in {50,100,200,400}"},
@@ -226,6 +252,10 @@ std::set<std::string> completed(const QStringList& words) {
       "source \"$0\"; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _kalderino_export; "
       "printf '%s\\n' \"${COMPREPLY[@]}\"",
       QString(KALDERINO_SOURCE_DIR) + "/packaging/kalderino-export.bash-completion"};
+  // As installed: the program beside its completion on the PATH.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH", QFileInfo(KALDERINO_EXPORT).path() + ":" + environment.value("PATH"));
+  bash.setProcessEnvironment(environment);
   bash.start("bash", script + words);
   EXPECT_TRUE(bash.waitForFinished(10000));
   EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
@@ -244,6 +274,12 @@ TEST(Completion, CompletesAPartialCommandLine) {
   EXPECT_EQ(completed({"kalderino-export", "picture", "--format", ""}),
             (Words{"png", "svg", "pdf"}));
   EXPECT_EQ(completed({"kalderino-export", "sound", "--alpha", ""}), Words{});
+  const std::vector<std::string_view> codes = languages();
+  for (const char* command : {"numbers", "picture", "sweep"})
+    EXPECT_EQ(completed({"kalderino-export", command, "--lang", ""}),
+              Words(codes.begin(), codes.end()))
+        << command;
+  EXPECT_EQ(completed({"kalderino-export", "picture", "--lang", "e"}), Words{"en"});
 }
 
 // The completion, the manual page and the README offer the parser's words, so that none of

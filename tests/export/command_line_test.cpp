@@ -232,6 +232,20 @@ TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
   }
 }
 
+// Scripts written for the German output keep it; English changes the words and no digit.
+TEST(Output, LangChangesTheCaptionsWordsAndNoDigit) {
+  const QStringList numbers = {"numbers", "--function", "2", "--alpha", "45", "--n", "7"};
+  const ExportRun german = run_export(numbers);
+  const ExportRun english = run_export(numbers + QStringList{"--lang", "en"});
+  ASSERT_EQ(english.status, 0);
+  EXPECT_EQ(run_export(numbers + QStringList{"--lang", "de"}).out, german.out);
+  const QByteArray german_title = R"("titel": "PHASENKALDERINO SINUS BIPOLAR")";
+  EXPECT_TRUE(german.out.contains(german_title));
+  QByteArray expected = german.out;
+  expected.replace(german_title, R"("titel": "PHASE-KALDERINO SINE BIPOLAR")");
+  EXPECT_EQ(english.out, expected);
+}
+
 TEST(Output, ANameThatIsNotUtf8IsKeptByteForByte) {
   QTemporaryDir folder;
   const ExportRun r = run_export_bytes({"picture", "--view", "function", "--function", "2",
