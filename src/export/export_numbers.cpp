@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/fourier.h"
+#include "model/quoted.h"
 #include "model/sweep.h"
 
 namespace kalderino {
@@ -15,25 +16,6 @@ namespace {
 
 // 1 + 20 decimals: enough for a 64-bit mantissa to come back unchanged.
 constexpr int kDecimals = 20;
-
-std::string json_string(std::string_view s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += ch;  // UTF-8 passes as it is
-    }
-  }
-  return out + "\"";
-}
 
 Real distortion_factor(const FourierModel& m, const ProgramState& s) {
   return s.fkttyp[s.fktnr] == 1 ? m.k1 : m.k2;
@@ -47,7 +29,7 @@ std::string json_object(const Row& row, std::string_view open, std::string_view 
   std::string out(open);
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) out += between;
-    out += json_string(row[i].first) + ": " + row[i].second;
+    out += quoted(row[i].first) + ": " + row[i].second;
   }
   return out + std::string(close);
 }
@@ -120,11 +102,11 @@ std::string numbers_text(const NumbersRequest& r) {
   const Row fields = {{"function", std::to_string(s.fktnr)},
                       {"alpha_deg", std::to_string(s.position)},
                       {"summind", std::to_string(s.summind)},
-                      {"titel", json_string(m.titel)},
+                      {"titel", quoted(m.titel)},
                       {"k", real_text(distortion_factor(m, s))},
-                      {"k_text", json_string(m.k_text)},
+                      {"k_text", quoted(m.k_text)},
                       {"f_eff", real_text(m.f_eff)},
-                      {"eff_text", json_string(m.eff_text)},
+                      {"eff_text", quoted(m.eff_text)},
                       {"ps_min", real_text(m.ps_min)},
                       {"ps_max", real_text(m.ps_max)},
                       {"coefficients", json_array(coefficients, "  ")},

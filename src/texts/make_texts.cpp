@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/quoted.h"
+
 namespace {
 
 struct Failure : std::runtime_error {
@@ -139,25 +141,6 @@ Entries read_po(const std::string& path) {
   return out;
 }
 
-std::string literal(const std::string& s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      const int v = static_cast<unsigned char>(c);
-      out += "\\";
-      for (const int shift : {6, 3, 0}) out += static_cast<char>('0' + ((v >> shift) & 7));
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,10 +163,12 @@ int main(int argc, char** argv) {
       if (!entries.empty()) {
         out << "constexpr CatalogueEntry " << name << "[] = {\n";
         for (const auto& [german, text] : entries)
-          out << "    {" << literal(german) << ",\n     " << literal(text) << "},\n";
+          out << "    {" << kalderino::quoted(german) << ",\n     " << kalderino::quoted(text)
+              << "},\n";
         out << "};\n\n";
       }
-      table << "    {" << literal(codes[i]) << ", " << (entries.empty() ? "{}" : name) << "},\n";
+      table << "    {" << kalderino::quoted(codes[i]) << ", " << (entries.empty() ? "{}" : name)
+            << "},\n";
     }
     if (!codes.empty()) out << "constexpr Catalogue kCatalogues[] = {\n" << table.str() << "};\n\n";
     out << "}  // namespace\n\nstd::span<const Catalogue> catalogues() { return "

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/quoted.h"
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "sound/sound_texts.h"
@@ -71,27 +72,6 @@ std::optional<std::string_view> input_text(int length) {
   return std::string_view(input.data(), static_cast<std::size_t>(length));
 }
 
-// `text` as a JSON string.
-std::string json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[static_cast<unsigned char>(c) >> 4];
-      out += kHex[static_cast<unsigned char>(c) & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
-
 constexpr std::array<std::string_view, 10> kKindNames{
     "panel",       "plain_panel", "rule",       "button",        "label",
     "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
@@ -103,16 +83,16 @@ std::string controls_json() {
   std::string out = "[";
   for (const Control& c : kControls) {
     if (out.size() > 1) out += ',';
-    out += "{\"id\":" + json(c.id) + ",\"parent\":" + json(c.parent) +
-           ",\"kind\":" + json(kKindNames[static_cast<std::size_t>(c.kind)]) +
+    out += "{\"id\":" + quoted(c.id) + ",\"parent\":" + quoted(c.parent) +
+           ",\"kind\":" + quoted(kKindNames[static_cast<std::size_t>(c.kind)]) +
            ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) +
            ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height) +
-           ",\"font\":" + json(kFontNames[static_cast<std::size_t>(c.font)]) +
-           ",\"caption\":" + json(tr(c.caption)) + ",\"tooltip\":" + json(tr(c.tooltip)) +
-           ",\"spokenName\":" + json(tr(c.spoken_name)) + ",\"handler\":" +
-           json(c.click != nullptr    ? "click"
-                : c.change != nullptr ? "change"
-                                      : "");
+           ",\"font\":" + quoted(kFontNames[static_cast<std::size_t>(c.font)]) +
+           ",\"caption\":" + quoted(tr(c.caption)) + ",\"tooltip\":" + quoted(tr(c.tooltip)) +
+           ",\"spokenName\":" + quoted(tr(c.spoken_name)) + ",\"handler\":" +
+           quoted(c.click != nullptr    ? "click"
+                  : c.change != nullptr ? "change"
+                                        : "");
     if (c.kind == ControlKind::scroll_bar) out += ",\"max\":" + std::to_string(kMaxPosition);
     out += '}';
   }
@@ -124,23 +104,24 @@ std::string sound_texts_json() {
   std::string fundamentals;
   for (const FundamentalChoice& c : kFundamentalChoices) {
     fundamentals += fundamentals.empty() ? "[" : ",";
-    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + json(tr(c.label)) +
-                    ",\"tip\":" + json(tr(c.tip)) + "}";
+    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + quoted(tr(c.label)) +
+                    ",\"tip\":" + quoted(tr(c.tip)) + "}";
   }
-  return "{\"noDevice\":" + json(tr(kNoAudioDeviceTip)) +
-         ",\"fundamentalHeading\":" + json(tr(kFundamentalHeading)) +
-         ",\"sourceHeading\":" + json(tr(kSourceHeading)) +
-         ",\"partialSumLabel\":" + json(tr(kPartialSumLabel)) +
-         ",\"partialSumTip\":" + json(tr(kPartialSumTip)) +
-         ",\"waveformLabel\":" + json(tr(kWaveformLabel)) +
-         ",\"waveformTip\":" + json(tr(kWaveformTip)) + ",\"fundamentals\":" + fundamentals + "]}";
+  return "{\"noDevice\":" + quoted(tr(kNoAudioDeviceTip)) +
+         ",\"fundamentalHeading\":" + quoted(tr(kFundamentalHeading)) +
+         ",\"sourceHeading\":" + quoted(tr(kSourceHeading)) +
+         ",\"partialSumLabel\":" + quoted(tr(kPartialSumLabel)) +
+         ",\"partialSumTip\":" + quoted(tr(kPartialSumTip)) +
+         ",\"waveformLabel\":" + quoted(tr(kWaveformLabel)) +
+         ",\"waveformTip\":" + quoted(tr(kWaveformTip)) + ",\"fundamentals\":" + fundamentals +
+         "]}";
 }
 
 // The picture on screen in words, as a JSON object of PictureWords' fields and its name.
 std::string picture_words_json() {
   const PictureWords w = page->logic.picture_words();
-  return "{\"view\":" + json(w.view) + ",\"title\":" + json(w.title) +
-         ",\"state\":" + json(w.state) + ",\"name\":" + json(w.name()) + "}";
+  return "{\"view\":" + quoted(w.view) + ",\"title\":" + quoted(w.title) +
+         ",\"state\":" + quoted(w.state) + ",\"name\":" + quoted(w.name()) + "}";
 }
 
 // The coefficient table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
@@ -151,9 +132,9 @@ std::string table_json() {
   std::string rows;
   for (const CoefficientRow& r : t->rows) {
     rows += rows.empty() ? "[" : ",";
-    rows += "[" + json(r.left) + "," + json(r.right) + "]";
+    rows += "[" + quoted(r.left) + "," + quoted(r.right) + "]";
   }
-  return "{\"leftHead\":" + json(t->left_head) + ",\"rightHead\":" + json(t->right_head) +
+  return "{\"leftHead\":" + quoted(t->left_head) + ",\"rightHead\":" + quoted(t->right_head) +
          ",\"rows\":" + rows + "]}";
 }
 

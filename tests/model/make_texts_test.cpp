@@ -21,7 +21,9 @@ struct ToolRun {
 };
 
 ToolRun make_texts(const std::string& linguas, const std::string& po) {
-  const fs::path dir = fs::path(testing::TempDir()) / "po";
+  // A folder of each test's own: ctest runs the tests of this file side by side.
+  const fs::path dir = fs::path(testing::TempDir()) /
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "LINGUAS") << linguas;
@@ -43,13 +45,13 @@ TEST(MakeTexts, TakesTranslatedEntriesAndLeavesOutUntranslatedAndFuzzyOnes) {
       make_texts("# comment\nxx\n", std::string(kHeader) +
                                         "#. note\nmsgid \"Klang\"\nmsgstr \"Son\"\n\n"
                                         "msgid \"\"\n\"zwei \\\"Zeilen\\\"\\n\"\n\"hier\"\n"
-                                        "msgstr \"deux\\n\"\n\"ici\"\n\n"
+                                        "msgstr \"deux\\n\"\n\"ici\\t\"\n\n"
                                         "msgid \"Ton\"\nmsgstr \"\"\n\n"
                                         "#, fuzzy\nmsgid \"Ton ein\"\nmsgstr \"Son\"\n\n"
                                         "#~ msgid \"alt\"\n#~ msgstr \"vieux\"\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("{\"Klang\",\n     \"Son\"}"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("{\"zwei \\\"Zeilen\\\"\\nhier\",\n     \"deux\\nici\"}"),
+  EXPECT_NE(r.output.find("{\"zwei \\\"Zeilen\\\"\\nhier\",\n     \"deux\\nici\\u0009\"}"),
             std::string::npos)
       << r.output;
   for (const char* left_out : {"\"Ton\"", "\"Ton ein\"", "alt", "Language"})
