@@ -50,8 +50,8 @@ struct PictureRequest {
 struct SweepRequest {
   std::optional<int> function;  // 1 or 2; none for both (pictures only)
   Format format = Format::csv;
-  std::string output = "-";              // a file name, or "-" for standard output
-  std::optional<PictureFormat> picture;  // set when the output's ending names a picture
+  std::string output = "-";                // a file name, or "-" for standard output
+  std::optional<PictureFormat> picture{};  // set when the output's ending names a picture
   bool force = false;
   std::string language = "de";  // of the picture's texts
   bool operator==(const SweepRequest&) const = default;

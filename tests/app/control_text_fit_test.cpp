@@ -40,10 +40,12 @@ void expect_captions_fit(const TForm1& form, const std::string& where) {
       EXPECT_TRUE(parent->rect().contains(box))
           << where << c.id << ": " << label->text().toStdString();
       for (const QWidget* sibling :
-           parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
-        if (sibling != w && !sibling->objectName().isEmpty() && sibling->isVisible())
+           parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != w && !sibling->objectName().isEmpty() && sibling->isVisible()) {
           EXPECT_FALSE(box.intersects(sibling->geometry()))
               << where << c.id << " runs into " << sibling->objectName().toStdString();
+        }
+      }
     }
     // A panel's caption stands centred in it.
     if (*c.caption != '\0' &&

@@ -302,7 +302,9 @@ TEST(Completion, ManualAndReadmeKnowTheParsersWords) {
     EXPECT_EQ(offered, std::set<std::string>(options.begin(), options.end()));
     for (const std::string& option : options) {
       EXPECT_THAT(manual, testing::HasSubstr(roff(option))) << option;
-      if (option != "--help") EXPECT_THAT(readme, testing::HasSubstr(option)) << option;
+      if (option != "--help") {
+        EXPECT_THAT(readme, testing::HasSubstr(option)) << option;
+      }
     }
   }
   std::set<std::string> offered = completed({"kalderino-export", ""});

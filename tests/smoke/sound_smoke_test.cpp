@@ -126,7 +126,9 @@ bool harmonics_match(const std::vector<double>& second, int type, int position, 
     const double want = k <= n ? size(k) / size(1) : 0.0;
     const double got = amplitude(second, 50 * k) / fundamental;
     all = all && std::abs(got - want) <= 2e-3;
-    if (report) EXPECT_NEAR(got, want, 2e-3) << "harmonic " << k;
+    if (report) {
+      EXPECT_NEAR(got, want, 2e-3) << "harmonic " << k;
+    }
   }
   return all;
 }

@@ -77,7 +77,8 @@ struct Picture {
 };
 
 std::optional<Picture> read_picture(const std::string& line) {
-  Picture p{{}, line};
+  Picture p;
+  p.fragment = line;
   std::string link;
   std::stringstream parts(line);
   std::string part;
