@@ -11,12 +11,17 @@
 // routines follow the classic rules exactly and cost a few nanoseconds per pixel.
 namespace kalderino::raster {
 
-// 32-bit pixels 0xAARRGGBB in native order (QImage::Format_RGB32 and the ARGB32 formats).
+// How a 32-bit pixel holds its colour: the word 0xAARRGGBB in native order (QImage::Format_RGB32
+// and the ARGB32 formats), or the bytes R, G, B, A in memory, as an HTML canvas's ImageData
+// holds them, so that the browser takes the pixels as they are drawn.
+enum class Channels { argb, rgba };
+
 struct Pixels {
   std::uint8_t* bits = nullptr;
   std::ptrdiff_t stride = 0;  // bytes per scanline
   int width = 0;
   int height = 0;
+  Channels channels = Channels::argb;
 
   void set(int x, int y, std::uint32_t colour) {
     // One unsigned comparison per axis also rejects negative coordinates.
@@ -57,9 +62,11 @@ inline Pattern pattern_of(const TPen& pen) {
   return kSolid;
 }
 
-// The pixel value of a colour: opaque, red in the third byte.
-constexpr std::uint32_t pixel_of(TColor c) {
-  return 0xFF000000u | red_of(c) << 16 | green_of(c) << 8 | blue_of(c);
+// The pixel value of a colour: opaque, red in the third byte of the word, or in the first byte in
+// the memory of a little-endian machine, as WebAssembly's memory always is.
+constexpr std::uint32_t pixel_of(TColor c, Channels channels) {
+  return channels == Channels::argb ? 0xFF000000u | red_of(c) << 16 | green_of(c) << 8 | blue_of(c)
+                                    : 0xFF000000u | blue_of(c) << 16 | green_of(c) << 8 | red_of(c);
 }
 
 // Where the centre line of a pen `width` pixels wide runs relative to the pixel's top-left

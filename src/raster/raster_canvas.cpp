@@ -18,7 +18,7 @@ void RasterCanvas::retarget(Pixels pixels, GlyphSource& glyphs, double ratio) {
 
 void RasterCanvas::Refresh() {
   for (int y = 0; y < pixels_.height; ++y)
-    pixels_.fill(y, 0, pixels_.width - 1, pixel_of(WindowColor));
+    pixels_.fill(y, 0, pixels_.width - 1, pixel(WindowColor));
 }
 
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -45,16 +45,16 @@ void RasterCanvas::LineTo(int x, int y) {
   if (const int width = stroke_width(Pen); !ends_flat(width))
     draw_line(from, PenPos, pattern_step_);
   else if (ratio_ == 1.0)
-    flat_line(pixels_, from, PenPos, pixel_of(Pen.Color), width);
+    flat_line(pixels_, from, PenPos, pixel(Pen.Color), width);
   else
-    scaled_line(pixels_, from, PenPos, pixel_of(Pen.Color), kSolid, width, ratio_, pattern_step_);
+    scaled_line(pixels_, from, PenPos, pixel(Pen.Color), kSolid, width, ratio_, pattern_step_);
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   const int height = Font.Height;
   x = first_device_pixel(x * ratio_);
   const int baseline = first_device_pixel(y * ratio_) + glyphs_->ascent(height);
-  const std::uint32_t colour = pixel_of(Font.Color);
+  const std::uint32_t colour = pixel(Font.Color);
   int pen = 0;  // 1/64 pixel from x
   char32_t previous = 0;
   for (const char32_t c : decode_utf8(text)) {
@@ -76,13 +76,13 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
   const int width = stroke_width(Pen);
   if (width == 2 && ratio_ == 1.0)
-    two_pixel_line(pixels_, from, to, pixel_of(Pen.Color));
+    two_pixel_line(pixels_, from, to, pixel(Pen.Color));
   else if (width > 1)
-    wide_line(pixels_, from, to, pixel_of(Pen.Color), width, ratio_);
+    wide_line(pixels_, from, to, pixel(Pen.Color), width, ratio_);
   else if (ratio_ == 1.0)
-    thin_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), step);
+    thin_line(pixels_, from, to, pixel(Pen.Color), pattern_of(Pen), step);
   else
-    scaled_line(pixels_, from, to, pixel_of(Pen.Color), pattern_of(Pen), 1, ratio_, step);
+    scaled_line(pixels_, from, to, pixel(Pen.Color), pattern_of(Pen), 1, ratio_, step);
 }
 
 std::u32string decode_utf8(std::string_view text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,7 @@ class RasterCanvas : public Canvas {
 
  private:
   void draw_line(TPoint from, TPoint to, int& step);
+  std::uint32_t pixel(TColor c) const { return pixel_of(c, pixels_.channels); }
 
   Pixels pixels_;
   GlyphSource* glyphs_;

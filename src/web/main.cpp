@@ -28,9 +28,11 @@
 namespace kalderino {
 namespace {
 
-// The window's backing image is as wide as its client area; the control panel covers what
-// lies right of the drawing area, which the page does not show. At a device pixel ratio other
-// than 1 both have the device pixels the window's backing image has at that ratio.
+// The drawing area with its caption strip, drawn in the byte order of an HTML canvas so that
+// the canvas takes the pixels as they are. The window's backing image is wider, but everything
+// right of the drawing area lies under the control panel, and the rasteriser clips every pixel
+// it sets, so what lies inside is the same. At a device pixel ratio other than 1 it has the
+// device pixels the window's drawing area has at that ratio.
 struct Page {
   explicit Page(std::string decimal_separator)
       : glyphs(raster::baked_faces()),
@@ -38,17 +40,15 @@ struct Page {
         logic(canvas, std::move(decimal_separator)) {}
 
   raster::Pixels surface() {
-    const int width = device_extent(kClientWidth, ratio);
-    const int height = device_extent(kClientHeight, ratio);
+    const int width = device_extent(kPictureWidth, ratio);
+    const int height = device_extent(kPictureHeight, ratio);
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
-    rgba.resize(static_cast<std::size_t>(device_extent(kPictureWidth, ratio)) *
-                static_cast<std::size_t>(height));
-    return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height};
+    return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height,
+            raster::Channels::rgba};
   }
 
   double ratio = 1.0;
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-  std::vector<std::uint32_t> rgba;
+  std::vector<std::uint32_t> pixels;
   raster::BakedGlyphSource glyphs;
   raster::RasterCanvas canvas;
   WindowLogic logic;
@@ -138,22 +138,9 @@ std::string table_json() {
          ",\"rows\":" + rows + "]}";
 }
 
-// After every handler: the caption strip over the view, as the exporter draws it, and the
-// drawing area in the byte order of an HTML canvas.
+// After every handler: the caption strip over the view, as the exporter draws it.
 void finish() {
   draw_caption_strip(page->canvas, page->logic.fkt_text());
-  const int width = device_extent(kClientWidth, page->ratio);
-  const int picture_width = device_extent(kPictureWidth, page->ratio);
-  const int height = device_extent(kClientHeight, page->ratio);
-  std::uint32_t* out = page->rgba.data();
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = page->pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-    // 0xAARRGGBB to the bytes R, G, B, A of a little-endian word: red and blue change places.
-    for (int x = 0; x < picture_width; ++x) {
-      const std::uint32_t p = row[x];
-      *out++ = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-    }
-  }
   page->fragment = fragment_text(page->logic.setting());
 }
 
@@ -270,7 +257,7 @@ EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio, int redraw) {
 
 // The drawing area with its caption strip as R, G, B, A bytes, kal_picture_width() x
 // kal_picture_height() device pixels.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* kal_pixels() { return page->pixels.data(); }
 EMSCRIPTEN_KEEPALIVE int kal_picture_width() {
   return kalderino::device_extent(kalderino::kPictureWidth, page->ratio);
 }

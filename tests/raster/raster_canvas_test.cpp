@@ -91,6 +91,34 @@ TEST(RasterCanvas, RefreshClearsEverythingToTheWindowColour) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0xFF000080u) << x << ", " << y;
 }
 
+// A browser's canvas reads the bytes R, G, B, A from memory: the window colour, a pen and a font
+// colour drawn in that order at ratio 1 and 2.
+TEST(RasterCanvas, CanvasByteOrderPutsRedFirstInMemory) {
+  for (const double ratio : {1.0, 2.0}) {
+    Surface s(12, 12);
+    Pixels p = s.pixels();
+    p.channels = Channels::rgba;
+    TwoLetters letters;
+    RasterCanvas canvas(p, letters, ratio);
+    canvas.WindowColor = rgb(0x12, 0x34, 0x56);
+    canvas.Refresh();
+    canvas.Pen.Color = rgb(0x9A, 0xBC, 0xDE);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(2, 0);
+    canvas.Font.Color = rgb(0xA1, 0xB2, 0xC3);
+    canvas.TextOut(3, 0, "I");
+    const auto bytes = [&](int x, int y) {
+      const auto* b =
+          reinterpret_cast<const std::uint8_t*>(&s.data[static_cast<std::size_t>(y * 12 + x)]);
+      return std::vector<int>(b, b + 4);
+    };
+    const int d = static_cast<int>(ratio);
+    EXPECT_EQ(bytes(11, 11), (std::vector<int>{0x12, 0x34, 0x56, 0xFF})) << ratio;
+    EXPECT_EQ(bytes(0, 0), (std::vector<int>{0x9A, 0xBC, 0xDE, 0xFF})) << ratio;
+    EXPECT_EQ(bytes(3 * d, 1), (std::vector<int>{0xA1, 0xB2, 0xC3, 0xFF})) << ratio;
+  }
+}
+
 // The whole-number 2-pixel line stands in for the general routine at ratio 1, so both must set
 // the same pixels: every direction and length up to 12 pixels, long and steep ones, and lines
 // that leave the surface on any side.

@@ -25,7 +25,8 @@ function start() {
   const table = bridge.controls();
   controls.build(byId('Form1'), table);
   const canvas = byId('Bild');
-  const context = canvas.getContext('2d');
+  // The picture is opaque: told so, the canvas takes its pixels without weighing them by alpha.
+  const context = canvas.getContext('2d', { alpha: false });
   const place = new address.Address(() => document.body.dataset.fragment);
   const followTone = tone.toneButton(bridge, byId('Bton'), byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
   const spoken = new access.Spoken(bridge, canvas, byId('SB_alpha'), byId('Pschalter'), byId('Zahlen'), byId('Ansage'));
