@@ -61,24 +61,50 @@ std::string shown(std::string_view value) {
   return out + "'";
 }
 
-// QT_SCALE_FACTOR read as Qt reads it (a decimal number, blanks around it allowed); unset or
-// empty leaves the screen's own scale.
-std::optional<std::string> scale_factor_problem(std::string_view value) {
+// A scale factor read as Qt reads it (a decimal number, blanks around it allowed) that lies in
+// the range the window accepts.
+bool acceptable_factor(std::string_view value) {
   const std::size_t first = value.find_first_not_of(" \t\n\v\f\r");
-  if (first == std::string_view::npos) return std::nullopt;
+  if (first == std::string_view::npos) return false;
   std::string_view number = value.substr(first);
   number = number.substr(0, number.find_last_not_of(" \t\n\v\f\r") + 1);
   if (number.starts_with('+')) number.remove_prefix(1);
   double factor = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), factor);
-  if (error == std::errc() && end == number.data() + number.size() &&
-      factor >= kLowestScaleFactor && factor <= kHighestScaleFactor)
-    return std::nullopt;
+  return error == std::errc() && end == number.data() + number.size() &&
+         factor >= kLowestScaleFactor && factor <= kHighestScaleFactor;
+}
+
+std::string range_problem(std::string_view variable, std::string_view what, std::string_view value,
+                          std::string_view whose) {
   std::ostringstream range;
-  range << "kalderino: QT_SCALE_FACTOR must be a number between " << kLowestScaleFactor << " and "
-        << kHighestScaleFactor << ", not " << shown(value)
-        << "; leave it unset for the screen's own scale.";
+  range << "kalderino: " << variable << " must " << what << " between " << kLowestScaleFactor
+        << " and " << kHighestScaleFactor << ", not " << shown(value) << "; leave it unset for the "
+        << whose << " own scale.";
   return range.str();
+}
+
+// QT_SCALE_FACTOR: unset or empty leaves the screen's own scale.
+std::optional<std::string> scale_factor_problem(std::string_view value) {
+  if (value.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos || acceptable_factor(value))
+    return std::nullopt;
+  return range_problem("QT_SCALE_FACTOR", "be a number", value, "screen's");
+}
+
+// QT_SCREEN_SCALE_FACTORS: factors separated by ';', each alone (for the screens in turn) or
+// after a screen's name and '='.
+std::optional<std::string> screen_scale_factors_problem(std::string_view list) {
+  while (!list.empty()) {
+    const std::string_view entry = list.substr(0, list.find(';'));
+    list.remove_prefix(std::min(list.size(), entry.size() + 1));
+    const std::size_t equals = entry.rfind('=');
+    const std::string_view factor =
+        equals == std::string_view::npos || equals == 0 ? entry : entry.substr(equals + 1);
+    if (!entry.empty() && !acceptable_factor(factor))
+      return range_problem("QT_SCREEN_SCALE_FACTORS", "list numbers (alone or after NAME=)", entry,
+                           "screens'");
+  }
+  return std::nullopt;
 }
 
 // The platform names in the order Qt tries them, without their ":option" parts and in lower
@@ -103,14 +129,27 @@ std::vector<std::string> platforms(const DisplayEnvironment& env) {
 
 }  // namespace
 
-DisplayEnvironment display_environment() {
-  return {variable("QT_QPA_PLATFORM"), variable("DISPLAY"),         variable("WAYLAND_DISPLAY"),
-          variable("WAYLAND_SOCKET"),  variable("XDG_RUNTIME_DIR"), variable("XDG_SESSION_TYPE"),
-          variable("QT_SCALE_FACTOR")};
+DisplayEnvironment display_environment(int argc, const char* const* argv) {
+  DisplayEnvironment env{variable("QT_QPA_PLATFORM"), variable("DISPLAY"),
+                         variable("WAYLAND_DISPLAY"), variable("WAYLAND_SOCKET"),
+                         variable("XDG_RUNTIME_DIR"), variable("XDG_SESSION_TYPE"),
+                         variable("QT_SCALE_FACTOR"), variable("QT_SCREEN_SCALE_FACTORS")};
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::string_view option = argv[i];
+    if (option.starts_with("--")) option.remove_prefix(1);
+    if (option == "-platform") {
+      env.qpa_platform = argv[++i];
+      env.platform_source = "-platform";
+    } else if (option == "-display") {
+      env.x11_display = argv[++i];
+    }
+  }
+  return env;
 }
 
 DisplayCheck::DisplayCheck(const DisplayEnvironment& env) {
   problem_ = scale_factor_problem(env.scale_factor);
+  if (!problem_) problem_ = screen_scale_factors_problem(env.screen_scale_factors);
   if (problem_) return;
   std::vector<std::string> tried;
   std::vector<std::string> unknown;
@@ -141,8 +180,10 @@ DisplayCheck::DisplayCheck(const DisplayEnvironment& env) {
   } else if (!unknown.empty()) {
     std::string names;
     for (const std::string& u : unknown) names += (names.empty() ? "" : ", ") + u;
-    problem_ = "kalderino: no display: QT_QPA_PLATFORM names no platform this window runs on (" +
-               names + "); use xcb or wayland, or leave it unset.";
+    problem_ = "kalderino: no display: " + env.platform_source +
+               " names no platform this window runs on (" + names +
+               "); use xcb or wayland, or leave it " +
+               (env.platform_source == "-platform" ? "out." : "unset.");
   } else {
     problem_ = "kalderino: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); " +
                std::string(kWhatToDo) + ".";

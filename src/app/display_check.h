@@ -10,13 +10,16 @@ namespace kalderino {
 
 // What decides where the window would appear.
 struct DisplayEnvironment {
-  std::string qpa_platform;     // QT_QPA_PLATFORM
-  std::string x11_display;      // DISPLAY
-  std::string wayland_display;  // WAYLAND_DISPLAY
-  std::string wayland_socket;   // WAYLAND_SOCKET: a connection handed over by the compositor
-  std::string runtime_dir;      // XDG_RUNTIME_DIR
-  std::string session_type;     // XDG_SESSION_TYPE
-  std::string scale_factor{};   // QT_SCALE_FACTOR
+  std::string qpa_platform;            // QT_QPA_PLATFORM
+  std::string x11_display;             // DISPLAY
+  std::string wayland_display;         // WAYLAND_DISPLAY
+  std::string wayland_socket;          // WAYLAND_SOCKET: a connection handed over by the compositor
+  std::string runtime_dir;             // XDG_RUNTIME_DIR
+  std::string session_type;            // XDG_SESSION_TYPE
+  std::string scale_factor{};          // QT_SCALE_FACTOR
+  std::string screen_scale_factors{};  // QT_SCREEN_SCALE_FACTORS
+  // Where qpa_platform came from: the variable, or Qt's own option -platform, which wins.
+  std::string platform_source = "QT_QPA_PLATFORM";
 };
 
 // The range of QT_SCALE_FACTOR the window accepts: above 4 it is wider than an 8K screen, below
@@ -24,13 +27,15 @@ struct DisplayEnvironment {
 constexpr double kLowestScaleFactor = 0.5;
 constexpr double kHighestScaleFactor = 4;
 
-DisplayEnvironment display_environment();
+// The environment with Qt's own options from the command line, which win as in Qt: -platform
+// NAME, and -display NAME for X11 (with one dash or two).
+DisplayEnvironment display_environment(int argc, const char* const* argv);
 
 // Qt aborts with a core dump when none of the platforms it tries reaches its display, and the
 // window cannot make its picture at a scale factor out of all measure. This checks the scale
-// factor and tries the same platforms first (the QT_QPA_PLATFORM list, its names in lower case
+// factors and tries the same platforms first (the QT_QPA_PLATFORM list, its names in lower case
 // as Qt reads them, else Wayland in a Wayland session and then X11), and has one line for the
-// user when the scale factor is out of range or no platform the window runs on connects.
+// user when a scale factor is out of range or no platform the window runs on connects.
 //
 // An X connection that answered is held until the check is destroyed: an X server whose last
 // client leaves resets itself, and a connection Qt made in that moment would fail. Destroy the

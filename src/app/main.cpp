@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   // snapshot reports the error like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
   // Checked before Qt starts: without a display it aborts with a core dump.
-  auto display = std::make_unique<kalderino::DisplayCheck>(kalderino::display_environment());
+  auto display =
+      std::make_unique<kalderino::DisplayCheck>(kalderino::display_environment(argc, argv));
   if (const auto& problem = display->problem()) {
     std::fputs((*problem + "\n").c_str(), stderr);
     return 1;

@@ -167,6 +167,9 @@ QFont control_font(ControlFont font) {
 
 QImage backing_image_for(QSize size, qreal ratio) {
   QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+  // Scale factors far beyond any screen's ask for more memory than there is: the window then
+  // draws at one device pixel to a pixel and shows it enlarged, rather than ending.
+  if (image.isNull() && ratio != 1) return backing_image_for(size, 1);
   image.fill(Qt::white);
   image.setDevicePixelRatio(ratio);
   return image;
@@ -199,8 +202,9 @@ QLabel* CaptionStrip::add_caption() {
 // canvas's letters, drawn once by the font engine, serve every caption after.
 void CaptionStrip::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
-  if (!canvas_ || image_.devicePixelRatio() != ratio || image_.deviceIndependentSize() != size()) {
+  if (!canvas_ || ratio_ != ratio || image_.deviceIndependentSize() != size()) {
     canvas_.reset();
+    ratio_ = ratio;
     image_ = backing_image_for(size(), ratio);
     canvas_.emplace(image_);
   }

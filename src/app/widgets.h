@@ -20,7 +20,8 @@ namespace kalderino {
 QFont control_font(ControlFont font);
 
 // A white image of `size` pixels of the window at `ratio` device pixels to a pixel, so that
-// lines and texts are drawn at the screen's resolution.
+// lines and texts are drawn at the screen's resolution; at ratio 1 where memory holds no image
+// that large.
 QImage backing_image_for(QSize size, qreal ratio);
 
 // The firing-angle scroll bar as a control of its own: Tab reaches it and the arrow keys move it
@@ -47,6 +48,7 @@ class CaptionStrip final : public QFrame {
 
  private:
   QLabel* caption_ = nullptr;
+  qreal ratio_ = 0;  // the ratio the image was made for; it may have fewer pixels
   QImage image_;
   std::optional<ImageCanvas> canvas_;
 };

@@ -133,5 +133,61 @@ TEST(DisplayCheck, RefusesAScaleFactorOutOfAllMeasure) {
   }
 }
 
+// The screens' own factors: a list, each factor alone or after a screen's name; the first
+// entry out of range is named.
+TEST(DisplayCheck, RefusesAScreenScaleFactorOutOfAllMeasure) {
+  struct Case {
+    std::string list;
+    std::optional<std::string> refused;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"1.5", {}},
+      {"1;2;", {}},
+      {"HDMI-1=1.25;DP-2=2", {}},
+      {"100", "100"},
+      {"1;nan", "nan"},
+      {"HDMI-1=1;DP-2=0", "DP-2=0"},
+      {"HDMI-1=", "HDMI-1="},
+      {"=2", "=2"},
+      {"HDMI-1=1e308", "HDMI-1=1e308"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    DisplayEnvironment env{"offscreen", "", "", "", "", ""};
+    env.screen_scale_factors = c.list;
+    const auto problem = DisplayCheck(env).problem();
+    if (!c.refused) {
+      EXPECT_EQ(problem, std::nullopt);
+    } else {
+      EXPECT_EQ(problem,
+                "kalderino: QT_SCREEN_SCALE_FACTORS must list numbers (alone or after NAME=) "
+                "between 0.5 and 4, not '" +
+                    *c.refused + "'; leave it unset for the screens' own scale.");
+    }
+  }
+}
+
+// Qt takes -platform and X11's -display from the command line over the environment.
+TEST(DisplayCheck, QtsOwnOptionsWinOverTheEnvironment) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("DISPLAY", ":0", 1);
+  const char* const argv[] = {"kalderino",    "--lang",   "en",     "--platform",
+                              "Bogus:option", "-display", kDeadX11, "-platform"};
+  const DisplayEnvironment env = display_environment(8, argv);
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  EXPECT_EQ(env.qpa_platform, "Bogus:option");
+  EXPECT_EQ(env.x11_display, kDeadX11);
+  EXPECT_EQ(DisplayCheck(env).problem(),
+            "kalderino: no display: -platform names no platform this window runs on ('bogus'); "
+            "use xcb or wayland, or leave it out.");
+
+  const char* const x11[] = {"kalderino", "-platform", "xcb", "--display", kDeadX11};
+  EXPECT_EQ(DisplayCheck(display_environment(5, x11)).problem(),
+            "kalderino: cannot reach the X11 display ':9876'; start it from a desktop session, or "
+            "set DISPLAY or WAYLAND_DISPLAY to a running one.");
+}
+
 }  // namespace
 }  // namespace kalderino

@@ -486,6 +486,11 @@ TEST(Form, DrawsAtTheDevicePixelRatioOfItsScreen) {
   w.form.use_device_pixel_ratio(1.0);
   EXPECT_EQ(w.form.backing_image(), one);
   EXPECT_EQ(w.form.state().anzeige, View::spectrum);
+
+  // Scale factors whose image no memory holds: the window draws at 1 and shows it enlarged.
+  w.form.use_device_pixel_ratio(1e5);
+  EXPECT_EQ(w.form.backing_image(), one);
+  w.form.repaint();
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
   struct Case {
     QString name, value;
     QString message;  // the start of the line
+    QStringList arguments = {};
   };
   const QString scale = QStringLiteral("kalderino: QT_SCALE_FACTOR must be a number between");
   const QString platform = QStringLiteral("kalderino: no display: QT_QPA_PLATFORM names no");
@@ -150,18 +151,24 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
       {"QT_QPA_PLATFORM", "eglfs", platform},
       {"QT_QPA_PLATFORM", "linuxfb", platform},
       {"QT_QPA_PLATFORM", "wayland", "kalderino: cannot reach the Wayland display 'wayland-0'"},
+      {"QT_SCREEN_SCALE_FACTORS", "100",
+       "kalderino: QT_SCREEN_SCALE_FACTORS must list numbers (alone or after NAME=) between"},
+      {"QT_QPA_PLATFORM",
+       "xcb",
+       "kalderino: no display: -platform names no platform",
+       {"-platform", "bogus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.name + "=" + c.value).toStdString());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
-                             "XDG_RUNTIME_DIR", "QT_SCALE_FACTOR"})
+                             "XDG_RUNTIME_DIR", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
       environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));  // nothing there
     environment.insert(c.name, c.value);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KALDERINO_BINARY), {});
+    program.start(QStringLiteral(KALDERINO_BINARY), c.arguments);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
