@@ -10,6 +10,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,22 @@ bool choose_language(const QApplication& app) {
   return true;
 }
 
+QtMessageHandler qt_messages = nullptr;
+
+// While Qt starts, a fatal message (no platform plugin could be loaded, as under a tight memory
+// limit) ends the program with one line and status 1, where Qt would abort with a core dump.
+void end_on_fatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    qt_messages(type, context, message);
+    return;
+  }
+  std::fputs(
+      ("kalderino: cannot start: " + message.section(QLatin1Char('\n'), 0, 0).toStdString() + "\n")
+          .c_str(),
+      stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +107,9 @@ int main(int argc, char** argv) {
     std::fputs((*problem + "\n").c_str(), stderr);
     return 1;
   }
+  qt_messages = qInstallMessageHandler(end_on_fatal);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qt_messages);
   display.reset();
   // QApplication has set the C locale from the environment; numbers are formatted by the
   // program itself and must keep their point.

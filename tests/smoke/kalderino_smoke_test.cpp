@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,39 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
     const QString err = QString::fromUtf8(program.readAllStandardError());
     EXPECT_TRUE(err.startsWith(c.message)) << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  }
+}
+
+// Under a memory limit too tight for Qt the window ends with the dynamic loader's message or,
+// where Qt cannot load its platform plugin, with one line; it does not abort. (A little above,
+// Qt's own threads and glib abort where an allocation fails, out of the program's reach.)
+TEST(Smoke, ATightMemoryLimitEndsWithAMessageNotAnAbort) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a memory limit";
+#endif
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+  for (rlim_t mib = 64; mib <= 88; mib += 8) {
+    SCOPED_TRACE(std::to_string(mib) + " MiB");
+    QProcess program;
+    program.setProcessEnvironment(x11.environment());
+    program.setChildProcessModifier([mib] {
+      const rlimit limit{mib << 20, mib << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    });
+    program.start(QStringLiteral(KALDERINO_BINARY), {});
+    if (!program.waitForFinished(3000)) {  // it has started
+      program.terminate();
+      EXPECT_TRUE(program.waitForFinished(10000));
+      continue;
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    const QByteArray said = program.readAllStandardError();
+    if (program.exitCode() == 1) {
+      EXPECT_TRUE(said.contains("\nkalderino: cannot start: ")) << said.constData();
+    } else {
+      EXPECT_EQ(program.exitCode(), 127) << said.constData();  // the loader's
+    }
   }
 }
 
