@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "model/catalogue.h"
+
 namespace kalderino {
 
 namespace {
@@ -22,7 +24,7 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
     return true;
   }();
   static_cast<void>(installed);
-  setAccessibleName(QStringLiteral("Bild"));
+  setAccessibleName(QString::fromUtf8(kalderino::tr("Bild")));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
 }

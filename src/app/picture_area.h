@@ -5,9 +5,9 @@
 
 namespace kalderino {
 
-// The drawing area as a screen reader meets it: an image named "Bild" whose description says
-// what the picture shows. It paints nothing and lets every click through: the window paints
-// the picture beneath it.
+// The drawing area as a screen reader meets it: an image named "Bild" ("Picture") whose
+// description says what the picture shows. It paints nothing and lets every click through: the
+// window paints the picture beneath it.
 class PictureArea final : public QWidget {
  public:
   explicit PictureArea(QWidget* parent);

@@ -26,6 +26,14 @@ std::string primary_subtag(std::string_view tag) {
   return out;
 }
 
+const char* lookup(const Catalogue& c, const char* german) {
+  const auto entries = c.entries;
+  const auto it = std::lower_bound(
+      entries.begin(), entries.end(), german,
+      [](const CatalogueEntry& e, const char* key) { return std::strcmp(e.german, key) < 0; });
+  return it != entries.end() && std::strcmp(it->german, german) == 0 ? it->text : nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string_view> languages() {
@@ -47,12 +55,16 @@ bool set_language(std::string_view code) {
 std::string_view language() { return chosen != nullptr ? chosen->language : kGerman; }
 
 const char* tr(const char* german) {
-  if (chosen == nullptr) return german;
-  const auto entries = chosen->entries;
-  const auto it = std::lower_bound(
-      entries.begin(), entries.end(), german,
-      [](const CatalogueEntry& e, const char* key) { return std::strcmp(e.german, key) < 0; });
-  return it != entries.end() && std::strcmp(it->german, german) == 0 ? it->text : german;
+  const char* text = chosen != nullptr ? lookup(*chosen, german) : nullptr;
+  return text != nullptr ? text : german;
+}
+
+std::string_view language_name(std::string_view code) {
+  constexpr const char* kOwnName = tr_noop("Deutsch");
+  if (code == kGerman) return kOwnName;
+  const Catalogue* c = find(code);
+  const char* name = c != nullptr ? lookup(*c, kOwnName) : nullptr;
+  return name != nullptr ? std::string_view(name) : code;
 }
 
 std::string_view preferred_language(std::span<const std::string> wanted) {

@@ -34,6 +34,10 @@ std::vector<std::string_view> languages();
 bool set_language(std::string_view code);
 std::string_view language();
 
+// The language's own name, as a switch between languages shows it: "Deutsch", "English"; the
+// code where its catalogue does not say.
+std::string_view language_name(std::string_view code);
+
 // The text in the chosen language; the German text itself where the catalogue has none yet.
 const char* tr(const char* german);
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "model/quoted.h"
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
@@ -138,6 +139,24 @@ std::string table_json() {
          ",\"rows\":" + rows + "]}";
 }
 
+// The page's own texts, which the table of controls does not hold, in the chosen language, and
+// every language under its own name for the switch between them.
+std::string page_texts_json() {
+  std::string languages;
+  for (const std::string_view code : kalderino::languages())
+    languages += std::string(languages.empty() ? "[" : ",") + "{\"code\":" + quoted(code) +
+                 ",\"name\":" + quoted(language_name(code)) + "}";
+  return "{\"title\":" + quoted(tr(kBanner)) +
+         ",\"png\":" + quoted(tr("Anzeige als PNG-Datei abspeichern")) +
+         ",\"copy\":" + quoted(tr("Zahlen als Text kopieren")) + ",\"copyTip\":" +
+         quoted(tr("Die Zahlen des Bildes tabulatorgetrennt in die Zwischenablage, für eine "
+                   "Tabellenkalkulation (Strg+C)")) +
+         ",\"copied\":" + quoted(tr("Zahlen in die Zwischenablage kopiert")) +
+         ",\"minus\":" + quoted(tr("Zündwinkel um 1° verkleinern")) +
+         ",\"plus\":" + quoted(tr("Zündwinkel um 1° vergrößern")) +
+         ",\"language\":" + quoted(tr("Sprache")) + ",\"languages\":" + languages + "]}";
+}
+
 // After every handler: the caption strip over the view, as the exporter draws it.
 void finish() {
   draw_caption_strip(page->canvas, page->logic.fkt_text());
@@ -192,6 +211,26 @@ EMSCRIPTEN_KEEPALIVE int kal_open(int fragment_length) {
   page->logic.open(setting.value_or(kalderino::Setting{}));
   kalderino::finish();
   return setting.has_value() ? 1 : 0;
+}
+
+// Chooses the language of every text: the first of `wanted`, the user's languages separated by
+// commas and most wanted first, that the program speaks, else German. Called before kal_start,
+// since each text is made in the language of its moment. Gives the language's code.
+EMSCRIPTEN_KEEPALIVE const char* kal_language(int wanted_length) {
+  std::vector<std::string> wanted;
+  std::string_view list = kalderino::input_text(wanted_length).value_or("");
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    wanted.emplace_back(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  kalderino::set_language(kalderino::preferred_language(wanted));
+  return kalderino::language().data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kal_page_texts() {
+  static const std::string texts = kalderino::page_texts_json();
+  return texts.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kal_controls() {

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_area.h"
+#include "model/catalogue.h"
 #include "render/image_canvas.h"
 #include "views/caption_strip.h"
 #include "window_logic/controls.h"
@@ -412,6 +414,42 @@ TEST(Form, ScrollBarThumbStandsOutAndShowsTheFocus) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(11, bar->height() / 2));
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(11, bar->height() / 2));
   EXPECT_EQ(w.form.state().position, 89);
+}
+
+// A screen reader hears the window in the language it speaks: the drawing area by its name and
+// what it shows, the controls by their spoken names, the firing angle in degrees.
+TEST(Form, SpeaksToAScreenReaderInItsLanguage) {
+  set_language("en");
+  {
+    Window w;
+    const auto* picture = w.form.findChild<PictureArea*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->accessibleName(), "Picture");
+    EXPECT_EQ(picture->accessibleDescription(),
+              "Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, "
+              "n = -1, k2 = 0.0 %, F2 eff = 0.7071");
+    const std::map<QString, QString> spoken = {
+        {"Bfktnr_zur", "previous function"},
+        {"Reinzel", "show all the harmonics in the picture"},
+        {"Bsummind_plu", "increase the upper limit n by one, n : = n + 1"},
+        {"Bspek", "Plot of the line spectrum"},
+        {"Bko_phi", "complex form: magnitude and phase, | c | , PHI"},
+        {"Rbunt", "Display on screen"},
+        {"Bende", "Quit the KALDERINO program"},
+        {"SB_alpha", "Firing angle"}};
+    for (const auto& [name, words] : spoken) {
+      const auto* control = w.form.findChild<QWidget*>(name);
+      ASSERT_NE(control, nullptr) << name.toStdString();
+      EXPECT_EQ(control->accessibleName(), words) << name.toStdString();
+    }
+    w.click("Bspek");
+    w.scroll(90);
+    EXPECT_EQ(picture->accessibleDescription(),
+              "Line spectrum of F2, real form: cosine and sine terms: PHASE-KALDERINO SINE "
+              "BIPOLAR, Firing angle 90 degrees, n = -1, k2 = 53.6 %, F2 eff = 0.5000");
+    EXPECT_EQ(w.form.findChild<QWidget*>("SB_alpha")->accessibleDescription(), "90 degrees");
+  }
+  set_language("de");
 }
 
 TEST(Form, CentringRule) {

@@ -29,6 +29,9 @@ TEST_F(Catalogue, EnglishFromItsFileAndGermanWhereATextHasNone) {
   EXPECT_STREQ(tr("Klirrfaktor  k"), "Distortion factor  k");
   EXPECT_STREQ(tr("<--- GLEICHANTEIL"), "<--- DC COMPONENT");
   EXPECT_STREQ(tr("Deutsch"), "English");
+  EXPECT_EQ(language_name("de"), "Deutsch");
+  EXPECT_EQ(language_name("en"), "English");
+  EXPECT_EQ(language_name("xx"), "xx");
   // The two ends of the byte order of the msgids.
   EXPECT_STREQ(tr("\n\nals Datei  >>"), "\n\nas the file  >>");
   EXPECT_STREQ(tr("Zündwinkel"), "Firing angle");

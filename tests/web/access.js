@@ -18,20 +18,44 @@ const { failures, check, checkPageErrors, finish } = require('./checks');
 const AXE = require.resolve('axe-core/axe.min.js');
 const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
-// The spoken names a screen reader gives the buttons, the radio groups and their items.
-const BUTTONS = [
-  'vorherige Funktion', 'nächste Funktion', 'Darstellung der periodischen Funktion F2 ( phi )',
-  'Obergrenze n um eins verringern, n : = n - 1', 'Obergrenze n um eins erhöhen, n : = n + 1',
-  'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
-  'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
-  'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
-  'Anzeige als BITMAP-DATEI abspeichern', 'Programm KALDERINO beenden', 'Ton',
-  'Anzeige als PNG-Datei abspeichern', 'Zahlen als Text kopieren',
-];
-const GROUPS = {
-  'alle Einzelschwingungen im Bild darstellen': ['ja', 'nein'],
-  'Darstellung am Bildschirm': ['farbig auf weißem Hintergrund', 'farbig auf schwarzem Hintergrund',
-    'schwarz auf weißem Hintergrund'],
+// The spoken names a screen reader gives the buttons, the radio groups and their items, the
+// firing angle with its value at 0 and the switch between languages, in each language.
+const NAMES = {
+  de: {
+    buttons: [
+      'vorherige Funktion', 'nächste Funktion', 'Darstellung der periodischen Funktion F2 ( phi )',
+      'Obergrenze n um eins verringern, n : = n - 1', 'Obergrenze n um eins erhöhen, n : = n + 1',
+      'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
+      'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
+      'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
+      'Anzeige als BITMAP-DATEI abspeichern', 'Programm KALDERINO beenden', 'Ton',
+      'Anzeige als PNG-Datei abspeichern', 'Zahlen als Text kopieren',
+    ],
+    groups: {
+      'alle Einzelschwingungen im Bild darstellen': ['ja', 'nein'],
+      'Darstellung am Bildschirm': ['farbig auf weißem Hintergrund', 'farbig auf schwarzem Hintergrund',
+        'schwarz auf weißem Hintergrund'],
+    },
+    slider: ['Zündwinkel', '0 Grad'],
+    language: 'Sprache',
+  },
+  en: {
+    buttons: [
+      'previous function', 'next function', 'Plot of the periodic function F2 ( phi )',
+      'decrease the upper limit n by one, n : = n - 1', 'increase the upper limit n by one, n : = n + 1',
+      'Plot of even and odd part', 'Plot of the line spectrum',
+      'real form: cosine and sine terms, cos / sin', 'real form: magnitude and phase, | A | , phi',
+      'complex form: real and imaginary part, Re + j Im', 'complex form: magnitude and phase, | c | , PHI',
+      'Save the display as BITMAP FILE', 'Quit the KALDERINO program', 'Tone',
+      'Save the display as a PNG file', 'Copy the numbers as text',
+    ],
+    groups: {
+      'show all the harmonics in the picture': ['yes', 'no'],
+      'Display on screen': ['colour on white background', 'colour on black background', 'black on white background'],
+    },
+    slider: ['Firing angle', '0 degrees'],
+    language: 'Language',
+  },
 };
 
 const VIEWS = [
@@ -82,20 +106,26 @@ async function settle(page) {
   await new Promise((r) => setTimeout(r, 900));
 }
 
+// The names of the controls at the start state, in the page's language `lang`.
+async function checkNames(page, nodes, lang) {
+  const names = NAMES[lang];
+  check(`${lang}: buttons`, nodes.filter((n) => n.role === 'button').map((n) => n.name).sort().join(' | '), [...names.buttons].sort().join(' | '));
+  for (const [group, items] of Object.entries(names.groups)) {
+    check(`${lang}: group ${group}`, named(nodes, 'radiogroup', group).length, 1);
+    for (const item of items) check(`${lang}: ${item} in its group`, named(nodes, 'radio', item).length, 1);
+  }
+  check(`${lang}: slider`, named(nodes, 'slider', names.slider[0]).length, 1);
+  // Chromium 156 gives a native range's number as its value text, whatever aria-valuetext says;
+  // other browsers and a later Chromium say the degrees.
+  check(`${lang}: slider value`, await page.$eval('#SB_alpha', (e) => e.getAttribute('aria-valuetext')), names.slider[1]);
+  check(`${lang}: language switch`, named(nodes, 'combobox', names.language).length, 1);
+}
+
 async function checkTree(page, exporter) {
   let nodes = await tree(page);
   check('picture at start', named(nodes, 'image', `Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 Grad, n = -1, ${strip(exporter, 2, 0)}`).length, 1);
   check('caption strip as text', nodes.filter((n) => n.role === 'StaticText' && n.name === `F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR , ${squeeze(strip(exporter, 2, 0)).replace(', ', ' , ')}`).length, 1);
-  check('buttons', nodes.filter((n) => n.role === 'button').map((n) => n.name).sort().join(' | '), [...BUTTONS].sort().join(' | '));
-  for (const [group, items] of Object.entries(GROUPS)) {
-    const g = named(nodes, 'radiogroup', group);
-    check(`group ${group}`, g.length, 1);
-    for (const item of items) check(`${item} in its group`, named(nodes, 'radio', item).length, 1);
-  }
-  check('slider', named(nodes, 'slider', 'Zündwinkel').length, 1);
-  // Chromium 156 gives a native range's number as its value text, whatever aria-valuetext says;
-  // other browsers and a later Chromium say the degrees.
-  check('slider value', await page.$eval('#SB_alpha', (e) => e.getAttribute('aria-valuetext')), '0 Grad');
+  await checkNames(page, nodes, 'de');
 
   // The table of the spectrum view, unipolar at 90 degrees: a[1] = -1/(2 pi), b[1] = 1/4.
   await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0');
@@ -126,6 +156,34 @@ async function checkTree(page, exporter) {
   await settle(page);
   check('announced view', await page.$eval('#Ansage', (e) => e.textContent), `Gerader und ungerader Anteil von F1. ${rest}`);
   check('no table outside the spectrum', (await tree(page)).filter((n) => n.role === 'table').length, 0);
+}
+
+// The same in English, asked for by the fragment in a German browser: the spoken names, the
+// picture's words, the table and the announcements in English, the numbers with the browser's
+// decimal comma; axe-core over a view of each kind.
+async function checkEnglish(browser, file, exporter) {
+  const page = await b.openPage(browser, file, 'lang=en');
+  let nodes = await tree(page);
+  check('English: picture at start', named(nodes, 'image', `Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, n = -1, ${strip(exporter, 2, 0)}`).length, 1);
+  await checkNames(page, nodes, 'en');
+  await axe(page, 'English, function view');
+
+  await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0&lang=en');
+  nodes = await tree(page);
+  check('English: picture of the spectrum', named(nodes, 'image', `Line spectrum of F1, real form: cosine and sine terms: PHASE-KALDERINO SINE UNIPOLAR, Firing angle 90 degrees, n = -1, ${strip(exporter, 1, 90)}`).length, 1);
+  check('English: table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'COSINE TERMS | SINE TERMS');
+  for (const cell of ['a [ 00 ] = 0.1591549', '<--- DC COMPONENT']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
+  await axe(page, 'English, spectrum');
+  await settle(page);
+  const text = await copied(page, () => page.click('#Bkopieren'));
+  const lines = String(text).split('\n');
+  check('English: copied numbers', `${lines[0]} | ${lines[2]}`, 'n\ta [ n ]\tb [ n ] | 1\t-0,1591549\t0,2500000');
+  check('English: copy announced', await page.$eval('#Ansage', (e) => e.textContent), 'Numbers copied to the clipboard');
+  await page.click('#Bger_unger');
+  await settle(page);
+  check('English: announced view', await page.$eval('#Ansage', (e) => e.textContent), `Even and odd part of F1. Firing angle 90 degrees, n = -1, ${strip(exporter, 1, 90)}`);
+  checkPageErrors(page, 'English');
+  await page.close();
 }
 
 // The numbers on the clipboard, as the copy event hands them over; null where the page leaves
@@ -204,6 +262,7 @@ async function checkKeyboard(browser, file, work) {
   const key = (k) => () => page.keyboard.press(k);
   const param = async (k) => new URLSearchParams(await fragment()).get(k);
   const downloaded = (name) => () => fs.existsSync(path.join(work, name));
+  let copiedHead = null;
   const walk = [
     ['Bfktnr_zur', key('Enter'), async () => (await param('f')) === '1'],
     ['Bfktnr_vor', key('Enter'), async () => (await param('f')) === '2'],
@@ -223,7 +282,9 @@ async function checkKeyboard(browser, file, work) {
     ['Bton', key(' '), () => page.$eval('#Bton', (e) => e.getAttribute('aria-pressed') === 'true')],
     ['SB_alpha', key('ArrowRight'), async () => (await param('alpha')) === '1'],
     ['Bhardcopy_png', key('Enter'), downloaded('KALDERINO01.png')],
-    ['Bkopieren', null, null],
+    ['Bkopieren', async () => { copiedHead = String(await copied(page, key('Enter'))).split('\n')[0]; }, async () => copiedHead !== null],
+    // An arrow key chooses the next language, in which the page starts anew.
+    ['Sprache', key('ArrowDown'), async () => (await page.evaluate(() => document.documentElement.lang).catch(() => '')) === 'en'],
   ];
   for (const [id, use, used] of walk) {
     await page.keyboard.press('Tab');
@@ -239,7 +300,7 @@ async function checkKeyboard(browser, file, work) {
     // The tone button's key stops it again; a radio group's arrows moved the focus within it.
     if (id === 'Bton') await page.keyboard.press(' ');
   }
-  check('Enter on Bkopieren', (await copied(page, key('Enter'))).split('\n')[0], 'n\t| c | [ n ]\tPHI [ n ] in °');
+  check('Enter on Bkopieren', copiedHead, 'n\t| c | [ n ]\tPHI [ n ] in °');
   checkPageErrors(page, 'keyboard walk: page errors');
 }
 
@@ -280,6 +341,7 @@ async function main() {
     await checkTree(fresh, exporter);
     await checkCopy(fresh);
     checkPageErrors(fresh);
+    await checkEnglish(browser, file, exporter);
     await checkKeyboard(browser, file, work);
   } finally {
     await browser.close();

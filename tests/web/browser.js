@@ -26,9 +26,17 @@ function pageUrl(file, fragment = '') {
   return url.pathToFileURL(file).href + (fragment ? '#' + fragment : '');
 }
 
+// The browser's languages unless a test names others: German, so that the page speaks it, as
+// written in Switzerland, whose decimal point is the exporter's, so that the phase column
+// prints as in the exporter's pictures.
+const GERMAN = 'de-CH';
+
 // A browser of its own for each run: a fresh profile, nothing fetched from outside, no sandbox
-// (the tests run as root in CI, where Chromium refuses its sandbox).
+// (the tests run as root in CI, where Chromium refuses its sandbox). `options.lang` names the
+// browser's languages, most wanted first, separated by commas ("fr-FR,en-US").
 async function launchChromium(options = {}) {
+  const languages = options.lang || GERMAN;
+  const first = languages.split(',')[0];
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -42,14 +50,14 @@ async function launchChromium(options = {}) {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
-      // --lang sets the browser's own texts; navigator.language follows --accept-lang.
-      `--lang=${options.lang || 'en-US'}`,
-      `--accept-lang=${options.lang || 'en-US'}`,
+      // --lang sets the browser's own texts; navigator.languages follows --accept-lang.
+      `--lang=${first}`,
+      `--accept-lang=${languages}`,
       '--window-size=1100,800',
       '--force-device-scale-factor=1',
     ],
     defaultViewport: { width: 1100, height: 800, deviceScaleFactor: 1 },
-    env: { ...process.env, LANGUAGE: options.lang || 'en-US' },
+    env: { ...process.env, LANGUAGE: first },
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -97,6 +97,102 @@ async function checkAgainstTable(page) {
   }
 }
 
+// What the page says in its language: its own texts, the window's captions and the switch.
+function pageTexts() {
+  const choice = document.getElementById('Sprache');
+  return {
+    lang: document.documentElement.lang,
+    title: document.title,
+    Bfkt: document.getElementById('Bfkt').textContent,
+    L_Info: document.getElementById('L_Info').textContent,
+    Bhardcopy_png: document.getElementById('Bhardcopy_png').textContent,
+    Bkopieren: document.getElementById('Bkopieren').textContent,
+    switch: `${choice.getAttribute('aria-label')}: ${[...choice.options].map((o) => `${o.value} ${o.text}`).join(', ')}; ${choice.value}`,
+  };
+}
+
+const GERMAN = {
+  lang: 'de',
+  // document.title reads the blanks of the window's title as one.
+  title: 'PROGRAMM KALDERINO Das KALDERINO-Team Version 06.01 Stand 06.09.15',
+  Bfkt: 'Darstellung der periodischen Funktion  F1 ( phi )',
+  L_Info: info(1, 40),
+  Bhardcopy_png: 'Anzeige als PNG-Datei abspeichern',
+  Bkopieren: 'Zahlen als Text kopieren',
+  switch: 'Sprache: de Deutsch, en English; de',
+};
+const ENGLISH = {
+  lang: 'en',
+  title: 'PROGRAM KALDERINO The KALDERINO team Version 06.01 As of 06.09.15',
+  Bfkt: 'Plot of the periodic function  F1 ( phi )',
+  L_Info: ' CONDUCTION FROM   40 ° ...  180°',
+  Bhardcopy_png: 'Save the display as a PNG file',
+  Bkopieren: 'Copy the numbers as text',
+  switch: 'Language: de Deutsch, en English; en',
+};
+
+async function checkTexts(page, what, expected) {
+  const shown = await page.evaluate(pageTexts);
+  for (const [key, value] of Object.entries(expected)) check(`${what}: ${key}`, shown[key], value);
+}
+
+// The page speaks the first of the browser's languages that the program speaks, German where
+// it speaks none, or the language the fragment names, which a link then keeps; the switch below
+// the window writes it there and keeps the setting. The decimal separator of the phase column
+// stays the browser's in either language.
+async function checkLanguages(file, sendPixels) {
+  const phases = 'f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0';
+  const cases = [
+    // [browser's languages, fragment opened, texts, fragment kept, decimal separator]
+    ['en-US', phases, ENGLISH, phases, '.'],
+    ['fr-FR,en-US', phases, ENGLISH, phases, ','],
+    ['fr-FR', phases, GERMAN, phases, ','],
+    ['de-CH', `${phases}&lang=en`, ENGLISH, `${phases}&lang=en`, '.'],
+    ['en-GB,en', `lang=de&${phases}`, GERMAN, `${phases}&lang=de`, '.'],
+    // A language it does not speak is left out of the fragment.
+    ['en-US', `${phases}&lang=fr`, ENGLISH, phases, '.'],
+  ];
+  for (const [languages, opened, texts, kept, separator] of cases) {
+    const what = `${languages} browser at #...${opened.slice(phases.length)}`;
+    const browser = await b.launchChromium({ lang: languages });
+    try {
+      const p = await b.openPage(browser, file, opened);
+      await checkTexts(p, what, texts);
+      check(`${what}: fragment`, await b.fragmentOf(p), kept);
+      await sendPixels(p, `${phases}&lang=${texts.lang}&sep=${separator}`);
+      checkPageErrors(p, what);
+    } finally {
+      await browser.close();
+    }
+  }
+
+  const browser = await b.launchChromium();
+  try {
+    const p = await b.openPage(browser, file, phases);
+    await checkTexts(p, 'German browser', GERMAN);
+    const switchTo = async (code) => {
+      await p.select('#Sprache', code);
+      await p.waitForFunction((c) => document.documentElement.lang === c && document.body.dataset.ready === '1', { timeout: 20000 }, code);
+    };
+    await switchTo('en');
+    await checkTexts(p, 'switched to English', ENGLISH);
+    await checkAgainstTable(p);
+    check('switched to English: fragment', await b.fragmentOf(p), `${phases}&lang=en`);
+    await sendPixels(p, `${phases}&lang=en`);
+    // The language stays while the setting changes.
+    await b.afterNewFrame(p, () => p.click('#Bre_cos'));
+    const cosSin = with_(phases, { form: 'cos-sin' });
+    check('English, cos / sin: fragment', await b.fragmentOf(p), `${cosSin}&lang=en`);
+    await switchTo('de');
+    await checkTexts(p, 'switched back to German', GERMAN);
+    check('switched back to German: fragment', await b.fragmentOf(p), `${cosSin}&lang=de`);
+    await sendPixels(p, cosSin);
+    checkPageErrors(p, 'switch');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const [checker, exporter] = process.argv.slice(2, 4);
   const file = b.pagePath(process.argv.slice(4));
@@ -333,6 +429,7 @@ async function main() {
     } finally {
       await de.close();
     }
+    await checkLanguages(file, sendPixels);
 
     for (const p of [page, opened]) checkPageErrors(p);
   } finally {

@@ -50,7 +50,7 @@ function geometry() {
   const table = JSON.parse(UTF8ToString(Module._kal_controls()));
   const targets = ['button', 'tone_button', 'radio_item', 'scroll_bar'];
   const controls = [];
-  for (const id of [...table.map((c) => c.id), 'alpha_minus', 'alpha_plus', 'Bhardcopy_png']) {
+  for (const id of [...table.map((c) => c.id), 'alpha_minus', 'alpha_plus', 'Bhardcopy_png', 'Bkopieren', 'Sprache']) {
     const c = table.find((t) => t.id === id) || { kind: 'button' };
     const e = document.getElementById(id);
     const holder = c.kind === 'radio_item' ? e.parentElement : e;

@@ -33,6 +33,8 @@ async function main() {
   const shot = path.join(work, 'shot.png');
   const profile = path.join(work, 'profile');
   fs.mkdirSync(profile);
+  // German, as the Chromium tests ask for it: the exporter's picture has German texts.
+  fs.writeFileSync(path.join(profile, 'user.js'), 'user_pref("intl.accept_languages", "de-CH");\n');
   const run = spawnSync(FIREFOX, ['--headless', '--no-remote', '--profile', profile, `--window-size=${PAGE_WIDTH},${PAGE_HEIGHT}`,
     '--screenshot', shot, b.pageUrl(file, FRAGMENT)], { encoding: 'utf8', timeout: 120000, env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
   if (!fs.existsSync(shot)) {

@@ -7,9 +7,10 @@
 // ("f=2&alpha=90&n=30&harm=1&view=function&form=cos-sin&scheme=0"), then the page's pixels
 // x 0..750, y 0..713 as RGBA bytes (getImageData). A key "ratio" of the input's own after the
 // link's keys ("&ratio=1.5") names the device pixel ratio the page drew at; the pixels are then
-// those of the exporter's picture at that --scale, and the classes below apply scaled. Output: one
-// line per picture that differs, a summary of the counts per class; exit status 1 when any pixel is
-// unexplained.
+// those of the exporter's picture at that --scale, and the classes below apply scaled. A page in
+// another language than German keeps it in the fragment ("&lang=en"); the exporter's picture is
+// then drawn in it. Output: one line per picture that differs, a summary of the counts per
+// class; exit status 1 when any pixel is unexplained.
 //
 // The classes:
 // (a) phase sign: a phase printed as 180.000 on one side and -180.000 on the other (with its
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "export/export_picture.h"
+#include "model/catalogue.h"
 #include "model/fourier.h"
 #include "model/number_text.h"
 #include "render/image_canvas.h"
@@ -85,6 +87,8 @@ std::optional<Picture> read_picture(const std::string& line) {
   while (std::getline(parts, part, '&')) {
     if (part.rfind("sep=", 0) == 0) {
       p.separator = part.substr(4);
+    } else if (part.rfind("lang=", 0) == 0) {
+      p.request.language = part.substr(5);
     } else if (part.rfind("ratio=", 0) == 0) {
       const char* end = part.data() + part.size();
       const auto [stop, error] = std::from_chars(part.data() + 6, end, p.request.scale);
@@ -337,6 +341,7 @@ Verdict classify(const PictureRequest& r, const std::string& sep, const Rgb& pag
 
 void report(const Picture& picture, const Rgb& page, Counts& counts, const char* artifacts) {
   ++counts.pictures;
+  set_language(picture.request.language);
   const Rgb native = exporter_picture(picture.request, picture.separator);
   const Verdict v = classify(picture.request, picture.separator, page, native);
   if (v.differing == 0) {

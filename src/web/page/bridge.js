@@ -26,6 +26,12 @@ return {
   // for any setting; whether it could be read.
   open: (fragment) => Module._kal_open(put(fragment)) === 1,
 
+  // Chooses the language of every text from the user's languages, most wanted first, before
+  // start; its code.
+  language: (wanted) => text(Module._kal_language(put(wanted.join(',')))),
+  // The page's own texts in that language ({title, png, copy, copyTip, copied, minus, plus,
+  // language}) and the languages under their own names ({languages: [{code, name}, ...]}).
+  pageTexts: () => json(Module._kal_page_texts()),
   controls: () => json(Module._kal_controls()),
   bfktCaption: () => text(Module._kal_bfkt_caption()),
   infoCaption: () => text(Module._kal_info_caption()),

@@ -3,9 +3,9 @@
 // clicks, keys and the wheel into its calls, copies its texts into the labels, shows its pixels
 // on the canvas and keeps the setting in the address's fragment. The build joins the files of
 // this folder into the page in a fixed order, each inside a function of its own: what a file
-// returns is known to the files after it by the file's name (bridge, address, downloads, tone,
-// controls, layout, touch, access, copy). This one runs before the compiled code and starts once
-// that is ready.
+// returns is known to the files after it by the file's name (bridge, address, language,
+// downloads, tone, controls, layout, touch, access, copy). This one runs before the compiled
+// code and starts once that is ready.
 
 // The user's decimal separator for the phase column, as the desktop takes the system's.
 function decimalSeparator() {
@@ -21,13 +21,15 @@ function decimalSeparator() {
 
 function start() {
   const byId = (id) => document.getElementById(id);
+  const place = new address.Address(() => document.body.dataset.fragment);
+  const speech = new language.Language(bridge, place.read());
   bridge.start(decimalSeparator());
   const table = bridge.controls();
   controls.build(byId('Form1'), table);
+  speech.show(byId, () => bridge.fragment());
   const canvas = byId('Bild');
   // The picture is opaque: told so, the canvas takes its pixels without weighing them by alpha.
   const context = canvas.getContext('2d', { alpha: false });
-  const place = new address.Address(() => document.body.dataset.fragment);
   const followTone = tone.toneButton(bridge, byId('Bton'), byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
   const spoken = new access.Spoken(bridge, canvas, byId('SB_alpha'), byId('Pschalter'), byId('Zahlen'), byId('Ansage'));
   let frames = 0;
@@ -43,7 +45,7 @@ function start() {
     byId('Bfkt').textContent = bridge.bfktCaption();
     byId('L_Info').textContent = bridge.infoCaption();
     byId('L_Fkt_text').textContent = bridge.fktText();
-    document.body.dataset.fragment = bridge.fragment();
+    document.body.dataset.fragment = speech.fragment(bridge.fragment());
     place.follow();
     angle.show(bridge.position());
     byId('alpha_value').textContent = `${bridge.position()}°`;
@@ -64,13 +66,19 @@ function start() {
   touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
 
   downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas);
-  copy.offer(bridge, byId('Bkopieren'), () => spoken.say('Zahlen in die Zwischenablage kopiert'));
+  copy.offer(bridge, byId('Bkopieren'), () => spoken.say(speech.texts.copied));
   // A page may close only a window that a script opened; otherwise the browser keeps it open.
   byId('Bende').addEventListener('click', () => window.close());
 
-  // A link names a setting; one that cannot be read opens the start state.
+  // A link names a setting; one that cannot be read opens the start state. One that names
+  // another language starts the page anew in it.
   function followLink() {
-    bridge.open(place.read());
+    const fragment = place.read();
+    if (speech.changedBy(fragment)) {
+      location.reload();
+      return;
+    }
+    bridge.open(language.settingIn(fragment));
     show();
   }
   window.addEventListener('hashchange', followLink);

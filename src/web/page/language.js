@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's language: the one the address's fragment asks for ("lang=en" beside the setting's
+// keys), else the first of the browser's languages that the program speaks, else German. The
+// compiled code makes every text in the language of its moment, so the page chooses before it
+// starts, and a switch to another language loads the page anew in it. The decimal separator
+// stays the browser's: the language changes no digit.
+
+// The language a fragment asks for, or null.
+function askedIn(fragment) {
+  const found = /(?:^|&)lang=([^&]*)/.exec(fragment);
+  return found ? found[1] : null;
+}
+
+// The fragment without its language: the setting, as the compiled code reads it.
+function settingIn(fragment) {
+  return fragment.split('&').filter((part) => !part.startsWith('lang=')).join('&');
+}
+
+class Language {
+  // `fragment` is the address's as the page is opened.
+  constructor(bridge, fragment) {
+    this.asked = askedIn(fragment);
+    const browser = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    this.code = bridge.language([this.asked, ...browser].filter(Boolean));
+    this.texts = bridge.pageTexts();
+  }
+
+  // The page's own texts in its language, and the switch with every language under its own
+  // name; choosing one writes it into the fragment beside `setting()`, the setting on screen.
+  show(byId, setting) {
+    const t = this.texts;
+    document.documentElement.lang = this.code;
+    document.title = t.title;
+    byId('Bhardcopy_png').textContent = t.png;
+    byId('Bkopieren').textContent = t.copy;
+    byId('Bkopieren').title = t.copyTip;
+    byId('alpha_minus').title = t.minus;
+    byId('alpha_plus').title = t.plus;
+    const choice = byId('Sprache');
+    choice.setAttribute('aria-label', t.language);
+    choice.title = t.language;
+    // Debian's emscripten optimiser mangles a destructuring loop variable.
+    for (const l of t.languages) choice.add(new Option(l.name, l.code, false, l.code === this.code));
+    choice.addEventListener('change', () => {
+      location.hash = `${setting()}&lang=${choice.value}`;
+    });
+  }
+
+  // The fragment of the setting on screen; a link keeps the language that its fragment chose.
+  fragment(setting) {
+    return this.asked === this.code ? `${setting}&lang=${this.code}` : setting;
+  }
+
+  // Whether a fragment asks for another language that the program speaks, which takes a new
+  // start of the page.
+  changedBy(fragment) {
+    const asked = askedIn(fragment);
+    return asked !== this.code && this.texts.languages.some((l) => l.code === asked);
+  }
+}
+
+return { Language, settingIn };
