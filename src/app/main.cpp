@@ -11,7 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,9 +95,24 @@ void end_on_fatal(QtMsgType type, const QMessageLogContext& context, const QStri
   std::_Exit(1);
 }
 
+// Where memory runs out inside Qt (its threads, its icon and settings caches), Qt lets the
+// exception go; the program ends with one line rather than an abort. Any other exception left
+// uncaught is a fault of the program and keeps the abort, and with it the core dump.
+void end_when_memory_runs_out() {
+  try {
+    if (const std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    std::fputs("kalderino: not enough memory to go on\n", stderr);
+    std::_Exit(1);
+  } catch (...) {
+  }
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_terminate(end_when_memory_runs_out);
   // Under a file-size limit (ulimit -f) a file that grows beyond it must fail with EFBIG, not
   // end the program: the sound output's shared memory file alone asks for 64 MiB, and a
   // snapshot reports the error like a full disk.

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <new>
 
 #include "app/sound_control.h"
 #include "views/caption_strip.h"
@@ -169,7 +170,10 @@ QImage backing_image_for(QSize size, qreal ratio) {
   QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
   // Scale factors far beyond any screen's ask for more memory than there is: the window then
   // draws at one device pixel to a pixel and shows it enlarged, rather than ending.
-  if (image.isNull() && ratio != 1) return backing_image_for(size, 1);
+  if (image.isNull()) {
+    if (ratio == 1) throw std::bad_alloc();
+    return backing_image_for(size, 1);
+  }
   image.fill(Qt::white);
   image.setDevicePixelRatio(ratio);
   return image;

@@ -179,16 +179,16 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
   }
 }
 
-// Under a memory limit too tight for Qt the window ends with the dynamic loader's message or,
-// where Qt cannot load its platform plugin, with one line; it does not abort. (A little above,
-// Qt's own threads and glib abort where an allocation fails, out of the program's reach.)
+// Under a memory limit too tight for it the window ends with the dynamic loader's message or with
+// one line of its own (Qt loads no platform plugin, no memory for the picture); it does not
+// abort. (glib may still abort in one of Qt's threads where an allocation fails there.)
 TEST(Smoke, ATightMemoryLimitEndsWithAMessageNotAnAbort) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a memory limit";
 #endif
   X11Session x11(1280, 1024);
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
-  for (rlim_t mib = 64; mib <= 88; mib += 8) {
+  for (rlim_t mib = 64; mib <= 104; mib += 8) {
     SCOPED_TRACE(std::to_string(mib) + " MiB");
     QProcess program;
     program.setProcessEnvironment(x11.environment());
@@ -205,7 +205,8 @@ TEST(Smoke, ATightMemoryLimitEndsWithAMessageNotAnAbort) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     const QByteArray said = program.readAllStandardError();
     if (program.exitCode() == 1) {
-      EXPECT_TRUE(said.contains("\nkalderino: cannot start: ")) << said.constData();
+      EXPECT_TRUE(said.startsWith("kalderino: ") || said.contains("\nkalderino: "))
+          << said.constData();
     } else {
       EXPECT_EQ(program.exitCode(), 127) << said.constData();  // the loader's
     }
