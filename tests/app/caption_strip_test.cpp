@@ -19,6 +19,7 @@
 
 #include "app/tform1.h"
 #include "export/export_picture.h"
+#include "model/catalogue.h"
 #include "views/window_size.h"
 
 namespace kalderino {
@@ -38,6 +39,22 @@ void play(TForm1& form, const std::string& step) {
   auto* b = form.findChild<QAbstractButton*>(QString::fromStdString(step));
   ASSERT_NE(b, nullptr) << step;
   QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The window shows `expected`, the exporter's picture at the window's ratio: the strip on
+// screen, and below it the backing image, as the controls over the drawing area hide a part.
+void expect_shows(TForm1& form, const QImage& expected) {
+  const double ratio = form.devicePixelRatioF();
+  const int width = device_extent(kPictureWidth, ratio);
+  ASSERT_EQ(expected.size(), QSize(width, device_extent(kPictureHeight, ratio)));
+  QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shown.setDevicePixelRatio(1);
+  const QRect strip(0, 0, width, device_extent(kCaptionStripHeight, ratio));
+  EXPECT_EQ(shown.copy(strip), expected.copy(strip)) << "at ratio " << ratio;
+  QImage backing = form.backing_image();
+  backing.setDevicePixelRatio(1);
+  const QRect below(0, strip.height(), width, expected.height() - strip.height());
+  EXPECT_EQ(backing.copy(below), expected.copy(below)) << "at ratio " << ratio;
 }
 
 TEST(CaptionStrip, BelongsToThePictureInEveryView) {
@@ -75,19 +92,24 @@ TEST(CaptionStrip, BelongsToThePictureInEveryView) {
     const QImage expected =
         QImage(QString::fromStdString(r.output)).convertToFormat(QImage::Format_RGB32);
     QFile::remove(QString::fromStdString(r.output));
-    const int width = device_extent(kPictureWidth, ratio);
-    ASSERT_EQ(expected.size(), QSize(width, device_extent(kPictureHeight, ratio)));
-
-    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    shown.setDevicePixelRatio(1);
-    const QRect strip(0, 0, width, device_extent(kCaptionStripHeight, ratio));
-    EXPECT_EQ(shown.copy(strip), expected.copy(strip)) << "at ratio " << ratio;
-    // Below the strip the backing image, as the controls over the drawing area hide a part.
-    QImage backing = form.backing_image();
-    backing.setDevicePixelRatio(1);
-    const QRect below(0, strip.height(), width, expected.height() - strip.height());
-    EXPECT_EQ(backing.copy(below), expected.copy(below)) << "at ratio " << ratio;
+    expect_shows(form, expected);
   }
+}
+
+// In English, the window draws one of the exporter's English reference pictures (a spectrum
+// without a phase column, whose decimal separator would be the desktop's).
+TEST(English, TheWindowDrawsTheReferencePicture) {
+  set_language("en");
+  {
+    TForm1 form;
+    form.show();
+    for (const std::string step : {"Bspek", "Bko_re", "scroll 100"}) play(form, step);
+    const QString reference = QStringLiteral(
+        KALDERINO_SOURCE_DIR
+        "/tests/goldens/en/f=2,alpha=100,n=-1,harm=0,view=spectrum,form=re-im,scheme=0.png");
+    expect_shows(form, QImage(reference).convertToFormat(QImage::Format_RGB32));
+  }
+  set_language("de");
 }
 
 }  // namespace

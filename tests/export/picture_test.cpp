@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
@@ -23,6 +25,7 @@
 #include "views/function_view.h"
 #include "views/palette.h"
 #include "views/spectrum_view.h"
+#include "window_logic/link.h"
 
 namespace kalderino {
 namespace {
@@ -95,6 +98,35 @@ std::vector<std::pair<int, int>> differing(const QImage& a, const QImage& b) {
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y)) out.emplace_back(x, y);
   return out;
+}
+
+// The English pictures as they were looked at when tools/make-goldens made them, each file
+// named by its setting (the keys of the page's fragment separated by commas): the exporter asked
+// for English draws every pixel as it did then.
+TEST(Picture, EnglishIsItsReferencePictures) {
+  const QDir folder(QStringLiteral(KALDERINO_SOURCE_DIR "/tests/goldens/en"));
+  const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.png")}, QDir::Files);
+  EXPECT_GE(files.size(), 10);
+  for (const QFileInfo& file : files) {
+    SCOPED_TRACE(file.fileName().toStdString());
+    const std::optional<Setting> s =
+        parse_fragment(file.completeBaseName().replace(',', '&').toStdString());
+    ASSERT_TRUE(s.has_value());
+    const bool spectrum = s->view == View::spectrum;
+    const Case c = {kViewNames[s->view].data(),
+                    spectrum ? kSpectrumFormNames[s->form].data() : "",
+                    s->function,
+                    s->alpha,
+                    s->n,
+                    s->harmonics,
+                    s->scheme};
+    // The references were made with the decimal point that the phase column takes from C.
+    const ExportRun r = run_export(arguments(c, "-") + QStringList{"--lang", "en"},
+                                   {.environment = {{"LC_ALL", "C"}}});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QImage::fromData(r.out).convertToFormat(QImage::Format_RGB32),
+              QImage(file.filePath()).convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 TEST(Picture, PngHasTheWindowsPixels) {

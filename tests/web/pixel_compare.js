@@ -2,7 +2,8 @@
 // The page's drawing area against the exporter's picture over both functions, every firing
 // angle and a spread of n, harmonics, views, forms and schemes. The page goes to each setting
 // through its fragment; web_tie_check draws the exporter's picture of the same setting, sorts
-// every differing pixel into a tie class and fails on any it cannot explain.
+// every differing pixel into a tie class and fails on any it cannot explain. Last, the page in
+// English against the English reference pictures.
 // Usage: node pixel_compare.js WEB_TIE_CHECK [page.html]
 'use strict';
 
@@ -38,6 +39,25 @@ function settings() {
   return out;
 }
 
+// The English reference pictures (tools/make-goldens; each named by its setting, the fragment's
+// keys separated by commas), in a page that its fragment puts in English: pixel for pixel. They
+// are settings without ties.
+async function checkReferences(browser, file) {
+  const folder = path.join(__dirname, '..', 'goldens', 'en');
+  const names = fs.readdirSync(folder).filter((f) => f.endsWith('.png'));
+  check('English reference pictures', names.length >= 10, true);
+  let page = null;
+  for (const name of names) {
+    const fragment = `${name.slice(0, -'.png'.length).replace(/,/g, '&')}&lang=en`;
+    if (page) await b.goToFragment(page, fragment);
+    else page = await b.openPage(browser, file, fragment);
+    check(`${name}: the page's fragment`, await b.fragmentOf(page), fragment);
+    const reference = b.decodePng(fs.readFileSync(path.join(folder, name)));
+    check(`${name}: pixels differing from the page's`, b.differingPixels(await b.canvasPixels(page), b.PICTURE_WIDTH, reference.rgba, reference.width, reference.width, reference.height), 0);
+  }
+  if (page) checkPageErrors(page, 'English reference pictures');
+}
+
 async function main() {
   const checker = process.argv[2];
   const file = b.pagePath(process.argv.slice(3));
@@ -56,6 +76,7 @@ async function main() {
     }
     checkPageErrors(page);
     console.log(`${list.length} settings shown in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    await checkReferences(browser, file);
   } finally {
     await browser.close();
   }
