@@ -13,8 +13,6 @@ namespace kalderino {
 
 namespace {
 
-constexpr Real kDphi = kTwoPi / 710.0L;
-
 // Below this a reference part is replaced by +threshold, so the phase never divides by zero
 // and a pair of zeros gets the phase 0.
 constexpr Real kPhaseThreshold = 1e-10L;

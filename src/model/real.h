@@ -31,6 +31,7 @@ inline constexpr Real kOneOverTwoPi = 1.0L / kTwoPi;
 inline constexpr int kMaxHarmonic = 30;
 inline constexpr int kCoefficients = kMaxHarmonic + 1;  // n = 0..30
 inline constexpr int kSamples = 711;                    // j = 0..710, both ends of the period
+inline constexpr Real kDphi = kTwoPi / 710.0L;          // the angle from one sample to the next
 
 using Coefficients = std::array<Real, kCoefficients>;
 using Samples = std::array<Real, kSamples>;

@@ -10,14 +10,11 @@
 
 namespace kalderino::raster {
 
-void Pixels::fill(int y, int x0, int x1, std::uint32_t colour) {
-  if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, width - 1);
-  if (x0 <= x1) std::fill(row(y) + x0, row(y) + x1 + 1, colour);
-}
-
 namespace {
+
+// Where a pattern of `period` pixels stands after `step` pixels. Most lines are solid, and for
+// them it spares a division per segment, which costs more than drawing a short one.
+int phase_of(int step, int period) { return period == 1 ? 0 : step % period; }
 
 // Visits the pixels of the 1-pixel line from `from` up to, not including, `to`:
 // plot(x, y, x_major). The minor coordinate is the nearest pixel to the exact line, a half
@@ -56,12 +53,28 @@ void bresenham(TPoint from, TPoint to, Plot plot) {
 
 void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
                int& step) {
-  int phase = step % pattern.period;
+  int phase = phase_of(step, pattern.period);
   step += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
   bresenham(from, to, [&](int x, int y, bool) {
     if (phase < pattern.on) pixels.set(x, y, colour);
     if (++phase == pattern.period) phase = 0;
   });
+}
+
+void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
+                    int& step) {
+  if (!std::all_of(points.begin(), points.end(),
+                   [&](TPoint p) { return pixels.contains(p.x, p.y); })) {
+    for (std::size_t i = 1; i < points.size(); ++i)
+      thin_line(pixels, points[i - 1], points[i], colour, kSolid, step);
+    return;
+  }
+  // The pixels of each segment lie within the rectangle of its ends, so on the surface.
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const TPoint from = points[i - 1], to = points[i];
+    step += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    bresenham(from, to, [&](int x, int y, bool) { pixels.put(x, y, colour); });
+  }
 }
 
 void flat_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
@@ -209,6 +222,17 @@ void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour
   }
 }
 
+namespace {
+
+// std::floor for a value within the range of int. Without SSE4.1, std::floor compiles to a
+// dozen instructions; a truncation and one comparison do the same here.
+int floor_int(double v) {
+  const int t = static_cast<int>(v);
+  return t > v ? t - 1 : t;
+}
+
+}  // namespace
+
 int device_pixels(double n) { return std::max(1, static_cast<int>(std::nearbyint(n))); }
 
 int first_device_pixel(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
@@ -230,16 +254,19 @@ void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, P
   const int on = device_pixels(pattern.on * ratio);
   const int period =
       pattern.on == pattern.period ? on : on + device_pixels((pattern.period - pattern.on) * ratio);
+  // The pattern's place is counted on rather than taken as a remainder for every pixel.
+  int phase = phase_of(step, period);
+  step += std::max(last - first + 1, 0);
   for (int i = 0; i <= last - first; ++i) {
     const int a = direction > 0 ? first + i : last - i;
-    const bool visible = step % period < on;
-    ++step;
+    const bool visible = phase < on;
+    if (++phase == period) phase = 0;
     if (!visible) continue;
     // Device pixels across the line whose centres lie within half_width of the centre line,
     // the upper edge included.
     const double centre = centre_b0 + (a + 0.5 - centre_a0) * slope;
-    const int b_first = static_cast<int>(std::floor(centre - half_width - 0.5)) + 1;
-    const int b_last = static_cast<int>(std::floor(centre + half_width - 0.5));
+    const int b_first = floor_int(centre - half_width - 0.5) + 1;
+    const int b_last = floor_int(centre + half_width - 0.5);
     if (x_major) {
       for (int b = b_first; b <= b_last; ++b) pixels.set(a, b, colour);
     } else {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "views/canvas.h"
 
@@ -23,14 +25,23 @@ struct Pixels {
   int height = 0;
   Channels channels = Channels::argb;
 
-  void set(int x, int y, std::uint32_t colour) {
+  bool contains(int x, int y) const {
     // One unsigned comparison per axis also rejects negative coordinates.
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-        static_cast<unsigned>(y) < static_cast<unsigned>(height))
-      row(y)[x] = colour;
+    return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(height);
   }
-  // Pixels x0..x1 of row y, clipped to the surface.
-  void fill(int y, int x0, int x1, std::uint32_t colour);
+  void set(int x, int y, std::uint32_t colour) {
+    if (contains(x, y)) put(x, y, colour);
+  }
+  // A pixel known to lie on the surface.
+  void put(int x, int y, std::uint32_t colour) { row(y)[x] = colour; }
+  // Pixels x0..x1 of row y, clipped to the surface. Inline: most spans are a few pixels long.
+  void fill(int y, int x0, int x1, std::uint32_t colour) {
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width - 1);
+    if (x0 <= x1) std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+  }
 
  private:
   std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
@@ -81,6 +92,12 @@ inline double stroke_offset(int width) { return width % 2 == 1 ? 0.5 : 1.0; }
 // the polyline drawn so far and runs on, so the pattern continues into the next segment.
 void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
                int& step);
+
+// thin_line(pixels, points[i - 1], points[i], colour, kSolid, step) for each point after the
+// first. A curve that lies wholly on the surface needs no clipping of its pixels and no call
+// per segment.
+void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
+                    int& step);
 
 // Solid line of an odd `width` with flat ends: the pixels of the 1-pixel line from `from` up to,
 // not including, `to`, each widened to `width` pixels across the line's major axis. It ends

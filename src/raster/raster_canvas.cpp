@@ -41,13 +41,20 @@ void RasterCanvas::MoveTo(int x, int y) {
 void RasterCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   PenPos = {x, y};
-  if (from == PenPos) return;
-  if (const int width = stroke_width(Pen); !ends_flat(width))
-    draw_line(from, PenPos, pattern_step_);
-  else if (ratio_ == 1.0)
-    flat_line(pixels_, from, PenPos, pixel(Pen.Color), width);
-  else
-    scaled_line(pixels_, from, PenPos, pixel(Pen.Color), kSolid, width, ratio_, pattern_step_);
+  segment(from, PenPos);
+}
+
+void RasterCanvas::Polyline(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  MoveTo(points.front().x, points.front().y);
+  // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1,
+  // most of the function view's pixels, in one go.
+  if (ratio_ == 1.0 && stroke_width(Pen) == 1 && Pen.Style == psSolid) {
+    solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
+  } else {
+    for (std::size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);
+  }
+  PenPos = points.back();
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
@@ -71,6 +78,16 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
         if (g->ink(column, row)) pixels_.set(left + column, top + row, colour);
     pen += g->advance;
   }
+}
+
+void RasterCanvas::segment(TPoint from, TPoint to) {
+  if (from == to) return;
+  if (const int width = stroke_width(Pen); !ends_flat(width))
+    draw_line(from, to, pattern_step_);
+  else if (ratio_ == 1.0)
+    flat_line(pixels_, from, to, pixel(Pen.Color), width);
+  else
+    scaled_line(pixels_, from, to, pixel(Pen.Color), kSolid, width, ratio_, pattern_step_);
 }
 
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {

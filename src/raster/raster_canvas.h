@@ -37,8 +37,11 @@ class RasterCanvas : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void Polyline(std::span<const TPoint> points) override;
 
  private:
+  // The part of a polyline from `from` up to, not including, `to`, with the pen.
+  void segment(TPoint from, TPoint to);
   void draw_line(TPoint from, TPoint to, int& step);
   std::uint32_t pixel(TColor c) const { return pixel_of(c, pixels_.channels); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kalderino {
@@ -70,6 +71,13 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
   // UTF-8 text with its top-left corner at (x, y), no background box.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // MoveTo the first point, then LineTo each of the others. A canvas that draws a whole curve
+  // faster in one go overrides it, with the same result.
+  virtual void Polyline(std::span<const TPoint> points) {
+    if (points.empty()) return;
+    MoveTo(points.front().x, points.front().y);
+    for (const TPoint p : points.subspan(1)) LineTo(p.x, p.y);
+  }
 };
 
 // One line as the views draw it: MoveTo, then LineTo, so the end point is left out.

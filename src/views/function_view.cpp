@@ -24,16 +24,37 @@ int x_of(int i) {
   return kLeft + static_cast<int>(round_half_even(static_cast<Real>(i) / 710.0L * 628.0L));
 }
 
-struct Scale {
+class Scale {
+ public:
+  Scale(Real ps_min, Real ps_max)
+      : ps_min_(ps_min), ps_max_(ps_max), rows_per_unit_(kHeight / (ps_max - ps_min)) {}
+
+  // The row of value v is (v - ps_min) / (ps_max - ps_min) * 571 in Real, rounded to the
+  // nearest whole number with halves to even. A multiplication in double comes within 1e-12 of
+  // that quotient in a fraction of a long double division's time; only where it lands within a
+  // billionth of a half could the two round apart, and there the division decides.
+  int y_of(Real v) const {
+    const double shifted = static_cast<double>(v - ps_min_) * rows_per_unit_ + 0.5;
+    int row = static_cast<int>(shifted);  // towards zero, then down for a negative value
+    if (row > shifted) --row;
+    const double fraction = shifted - row;
+    if (fraction > kUndecided && fraction < 1 - kUndecided) return kBottom - row;
+    return kBottom - exact_row(v);
+  }
+
+ private:
   // Real, not a long double literal: where Real is double, a long double factor would turn
   // every row into a software-float multiplication and rounding.
   static constexpr Real kHeight = 571;
-  Real ps_min, ps_max;
-  // Halves to even like round_half_even (rint rounds in the default mode too), but rint is
-  // inlined: the divisions of a whole curve then overlap instead of each waiting for a call.
-  int y_of(Real v) const {
-    return kBottom - static_cast<int>(std::rint((v - ps_min) / (ps_max - ps_min) * kHeight));
+  static constexpr double kUndecided = 1e-9;
+
+  // rint halves to even like round_half_even in the default rounding mode.
+  int exact_row(Real v) const {
+    return static_cast<int>(std::rint((v - ps_min_) / (ps_max_ - ps_min_) * kHeight));
   }
+
+  Real ps_min_, ps_max_;
+  double rows_per_unit_;
 };
 
 // The columns of the samples, the same for every curve: computed once, not 33 times a step.
@@ -48,11 +69,9 @@ const std::array<int, kSamples>& sample_columns() {
 
 void polyline(Canvas& c, const Scale& scale, const Samples& v) {
   const std::array<int, kSamples>& x = sample_columns();
-  // The rows first, in a loop of their own that nothing interrupts.
-  std::array<int, kSamples> y;
-  for (int i = 0; i < kSamples; ++i) y[i] = scale.y_of(v[i]);
-  c.MoveTo(x[0], y[0]);
-  for (int i = 1; i < kSamples; ++i) c.LineTo(x[i], y[i]);
+  std::array<TPoint, kSamples> points;
+  for (int i = 0; i < kSamples; ++i) points[i] = {x[i], scale.y_of(v[i])};
+  c.Polyline(points);
 }
 
 // A tick above zero is dropped only when it would leave the window at the top (it may stand
@@ -65,15 +84,29 @@ void tick(Canvas& c, const Scale& scale, int value, const char* label) {
   c.TextOut(67, y - 6, label);
 }
 
-// The exact waveform sampled on the view's own running angle, summed up like the model's grid.
+// The view's own running angle, summed up like the model's grid, and its sines.
+Samples sines(Real dphi) {
+  Samples s{};
+  Real phi = -dphi;
+  for (Real& value : s) {
+    phi = phi + dphi;
+    value = std::sin(phi);
+  }
+  return s;
+}
+
+// The exact waveform sampled on that angle. A prepared model always steps by kDphi, so its
+// sines are taken once rather than 711 times a step.
 Samples waveform(int t, Real alpha, Real dphi) {
+  static const Samples grid_sines = sines(kDphi);
+  const Samples sine = dphi == kDphi ? grid_sines : sines(dphi);
   Samples f{};
   Real phi = -dphi;
-  for (Real& value : f) {
+  for (int j = 0; j < kSamples; ++j) {
     phi = phi + dphi;
     const bool first_half = alpha <= phi && phi <= kPi;
     const bool second_half = t == 2 && phi >= kPi + alpha;
-    value = first_half || second_half ? std::sin(phi) : 0.0L;
+    f[j] = first_half || second_half ? sine[j] : 0.0L;
   }
   return f;
 }

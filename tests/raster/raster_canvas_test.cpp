@@ -151,5 +151,43 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
   for (int y = 0; y < 5; ++y) EXPECT_EQ(s.row(y), rows[y]) << "row " << y;
 }
 
+// A canvas draws a whole curve in one go; it must set the pixels that MoveTo and LineTo through
+// the same points set, and leave pen and pattern where they leave them. A curve of steep, flat
+// and repeated points, on the surface and leaving it on every side, with every kind of pen at
+// ratios 1, 1.25 and 2; one more dotted line after it shows where the pattern stands.
+TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
+  const std::vector<TPoint> on_surface{{0, 3},  {1, 20}, {2, 20},  {2, 20},  {9, 2},
+                                       {30, 5}, {31, 6}, {32, 39}, {39, 38}, {38, 0}};
+  std::vector<TPoint> leaving = on_surface;
+  leaving.insert(leaving.end(), {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}});
+  const TPen pens[] = {{psSolid, clNavy, 1},
+                       {psDot, clNavy, 1},
+                       {psDash, clNavy, 0},
+                       {psSolid, clNavy, 2},
+                       {psSolid, clNavy, 3}};
+  TwoLetters letters;
+  for (const double ratio : {1.0, 1.25, 2.0}) {
+    const int size = static_cast<int>(40 * ratio);
+    for (const TPen& pen : pens) {
+      for (const std::vector<TPoint>& points : {on_surface, leaving}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "ratio " << ratio << ", style " << pen.Style << ", width " << pen.Width
+                     << ", " << points.size() << " points");
+        Surface whole(size, size), segments(size, size);
+        RasterCanvas a(whole.pixels(), letters, ratio), b(segments.pixels(), letters, ratio);
+        a.Pen = b.Pen = pen;
+        a.Polyline(points);
+        b.MoveTo(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) b.LineTo(points[i].x, points[i].y);
+        EXPECT_EQ(a.PenPos, b.PenPos);
+        a.Pen = b.Pen = {psDot, clRed, 1};
+        a.LineTo(20, 39);
+        b.LineTo(20, 39);
+        ASSERT_EQ(whole.data, segments.data);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kalderino::raster

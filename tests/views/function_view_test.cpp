@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/number_text.h"
 #include "support/recording_canvas.h"
 
 namespace kalderino {
@@ -327,6 +328,37 @@ TEST_F(FunctionView, LaterLayersLieOverEarlierOnesAndTheCanvasIsLeftAsAgreed) {
 
   EXPECT_EQ(c.Pen, (TPen{psSolid, kEff, 1}));
   EXPECT_EQ(c.Font.Color, kVg);
+}
+
+// Every row of every sampled curve is its value's place on the scale, (v - ps_min) /
+// (ps_max - ps_min) * 571 rounded half to even, at every position of both functions with all
+// harmonics: many of those places lie within a hair of a half, and some exactly on one.
+TEST_F(FunctionView, EveryRowIsThePlaceOnTheScaleRoundedAtEveryPosition) {
+  s.summind = kMaxHarmonic;
+  s.einzel = true;
+  for (int n = 1; n <= 2; ++n) {
+    for (int position = 0; position <= kMaxPosition; ++position) {
+      SCOPED_TRACE(::testing::Message() << "F" << n << " at " << position);
+      set_position(s, position);
+      fkt_berechnen(m, s, n);
+      c.clear();
+      draw(n);
+      const auto rows_are_places = [&](const RecordingCanvas::Polyline& curve, const Samples& v) {
+        for (int j = 0; j < kSamples; ++j) {
+          const Real place = (v[j] - m.ps_min) / (m.ps_max - m.ps_min) * 571.0L;
+          if (curve.points[j].y != 617 - round_half_even(place))
+            return ::testing::AssertionFailure()
+                   << "sample " << j << ": row " << curve.points[j].y << " for " << place;
+        }
+        return ::testing::AssertionSuccess();
+      };
+      const auto harmonics = curves(kEinzel);
+      ASSERT_EQ(harmonics.size(), static_cast<std::size_t>(kCoefficients));
+      for (int k = 0; k < kCoefficients; ++k)
+        ASSERT_TRUE(rows_are_places(harmonics[k], m.einzelkurven[k])) << "harmonic " << k;
+      ASSERT_TRUE(rows_are_places(curves(kPs).at(0), m.psum)) << "partial sum";
+    }
+  }
 }
 
 TEST_F(FunctionView, CaptionNamesTitleDistortionAndRms) {
