@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on the screens a class uses, each emulated in Chromium (its size in CSS pixels, its
 // device pixel ratio, touch): the emulation must have taken; the page has no scroll bar, every
-// control lies inside the window (on a phone, inside its scrolling panel), every target is at
-// least 44 CSS pixels where the pointer is coarse, and the canvas's backing store has the
-// device pixels it covers, with the exporter's picture at that ratio (up to the tie classes,
-// which web_tie_check sorts out); that picture also at every ratio of the set. On the touch screens a finger drags the firing angle, taps its
-// -1 and +1 buttons and opens the tone menu by a long press; a pinch zoom draws the picture
-// anew at the zoomed ratio; turning the device keeps the setting. A screenshot of each device lands in the artifacts folder.
+// control lies inside the window (on a phone, inside its scrolling panel) with its caption
+// inside its box, every target is at least 44 CSS pixels where the pointer is coarse, and the
+// canvas's backing store has the device pixels it covers, with the exporter's picture at that
+// ratio (up to the tie classes, which web_tie_check sorts out); that picture also at every ratio
+// of the set. On the touch screens a finger drags the firing angle, taps its -1 and +1 buttons
+// and opens the tone menu by a long press; a pinch zoom draws the picture anew at the zoomed
+// ratio; turning the device keeps the setting. A screenshot of each device lands in the
+// artifacts folder.
 // Usage: node devices.js WEB_TIE_CHECK [page.html]
 'use strict';
 
@@ -39,7 +41,8 @@ function viewport([, width, height, dpr, touch]) {
 }
 
 // What the layout shows: the emulation, the page's extent, every control's box and whether it
-// lies in a scrolling panel, the canvas's box and backing store, the ratio drawn at.
+// lies in a scrolling panel, the extent of a button's caption, the canvas's box and backing
+// store, the ratio drawn at.
 function geometry() {
   const root = document.documentElement;
   const canvas = document.getElementById('Bild');
@@ -57,7 +60,11 @@ function geometry() {
     if (holder.getClientRects().length === 0) continue;  // not part of this layout
     const panel = holder.closest('#Pschalter');
     const scrolls = panel && panel.scrollHeight > panel.clientHeight;
-    controls.push({ id, target: targets.includes(c.kind), box: box(holder), panel: scrolls ? box(panel) : null,
+    // A button's caption, as far as its letters reach.
+    const letters = document.createRange();
+    letters.selectNodeContents(e);
+    const caption = e.tagName === 'BUTTON' && e.textContent.trim() ? box(letters) : null;
+    controls.push({ id, target: targets.includes(c.kind), box: box(holder), caption, panel: scrolls ? box(panel) : null,
       panelScroll: scrolls ? [panel.scrollTop, panel.scrollHeight] : null });
   }
   return {
@@ -92,6 +99,9 @@ async function checkLayout(page, device, tieCheck, fragment) {
     const inside = c.box.left >= within.left - 0.5 && c.box.right <= within.right + 0.5 &&
       (c.panel ? true : c.box.top >= -0.5 && c.box.bottom <= h + 0.5);
     if (!inside) failures.push(`${name}: ${c.id} at ${JSON.stringify(c.box)} outside ${JSON.stringify(within)}`);
+    const cut = c.caption && (c.caption.left < c.box.left - 0.5 || c.caption.right > c.box.right + 0.5 ||
+      c.caption.top < c.box.top - 0.5 || c.caption.bottom > c.box.bottom + 0.5);
+    if (cut) failures.push(`${name}: the caption of ${c.id} at ${JSON.stringify(c.caption)} runs out of ${JSON.stringify(c.box)}`);
     if (touch && c.target && (c.box.width < TARGET - 0.01 || c.box.height < TARGET - 0.01))
       failures.push(`${name}: ${c.id} is ${c.box.width} x ${c.box.height} CSS pixels`);
   }
