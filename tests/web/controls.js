@@ -107,7 +107,9 @@ function pageTexts() {
     L_Info: document.getElementById('L_Info').textContent,
     Bhardcopy_png: document.getElementById('Bhardcopy_png').textContent,
     Bkopieren: document.getElementById('Bkopieren').textContent,
-    switch: `${choice.getAttribute('aria-label')}: ${[...choice.options].map((o) => `${o.value} ${o.text}`).join(', ')}; ${choice.value}`,
+    // German and English among the languages, each under its own name; a further language's
+    // file adds its own.
+    switch: `${choice.getAttribute('aria-label')}: ${[...choice.options].map((o) => `${o.value} ${o.text}`).filter((o) => ['de Deutsch', 'en English'].includes(o)).join(', ')}; ${choice.value}`,
   };
 }
 
