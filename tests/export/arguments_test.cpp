@@ -279,7 +279,10 @@ TEST(Completion, CompletesAPartialCommandLine) {
     EXPECT_EQ(completed({"kalderino-export", command, "--lang", ""}),
               Words(codes.begin(), codes.end()))
         << command;
-  EXPECT_EQ(completed({"kalderino-export", "picture", "--lang", "e"}), Words{"en"});
+  Words starting_with_e;
+  for (const std::string_view code : codes)
+    if (code.starts_with('e')) starting_with_e.emplace(code);
+  EXPECT_EQ(completed({"kalderino-export", "picture", "--lang", "e"}), starting_with_e);
 }
 
 // The completion, the manual page and the README offer the parser's words, so that none of
