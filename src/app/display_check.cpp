@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/escaped_text.h"
+
 namespace kalderino {
 
 namespace {
@@ -46,20 +48,8 @@ bool wayland_reachable(const DisplayEnvironment& env) {
   return ok;
 }
 
-// A value as the user can read it in one line: control characters shown as \xNN.
-std::string shown(std::string_view value) {
-  std::string out = "'";
-  for (const char ch : value) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (u >= 0x20 && u != 0x7F) {
-      out += ch;
-      continue;
-    }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xFU]};
-  }
-  return out + "'";
-}
+// A value as the user can read it in one line, in quotes.
+std::string shown(std::string_view value) { return "'" + printable(value) + "'"; }
 
 // A scale factor read as Qt reads it (a decimal number, blanks around it allowed) that lies in
 // the range the window accepts.

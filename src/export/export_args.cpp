@@ -6,10 +6,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "model/catalogue.h"
+#include "model/escaped_text.h"
 #include "model/program_state.h"
 #include "model/real.h"
+#include "raster/baked_glyph_source.h"
 #include "sound/tone.h"
 
 namespace kalderino {
@@ -36,14 +39,21 @@ CLI::Validator whole_number() {
           ""};
 }
 
-// A whole number of 1 to 8, or one of the fractional steps a screen may be scaled by (the page
-// draws at those too), written as here: "1.50" or "2.0" is refused.
+// A whole number of 1 to 8, or one of the fractional steps a screen may be scaled by, at which
+// the page draws too, written in the fewest digits: "1.50" or "2.0" is refused.
 CLI::Validator picture_scale() {
-  return {[](std::string& text) {
-            for (const char* step : {"1.25", "1.5", "1.75", "2.5"})
-              if (text == step) return std::string();
-            if (!whole_number()(text).empty())
-              return in_quotes(text) + " is not 1..8, 1.25, 1.5, 1.75 or 2.5";
+  std::vector<std::string> steps;
+  for (const double ratio : raster::kBakedRatios) {
+    if (ratio == std::floor(ratio)) continue;
+    std::array<char, 16> digits{};
+    steps.emplace_back(digits.data(), std::to_chars(digits.begin(), digits.end(), ratio).ptr);
+  }
+  std::string named = "1..8";
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    named += (i + 1 < steps.size() ? ", " : " or ") + steps[i];
+  return {[steps, named](std::string& text) {
+            if (std::find(steps.begin(), steps.end(), text) != steps.end()) return std::string();
+            if (!whole_number()(text).empty()) return in_quotes(text) + " is not " + named;
             return CLI::Range(1, 8)(text);
           },
           ""};
@@ -290,32 +300,6 @@ Request parsed(std::span<const std::string_view> args) {
 }
 
 }  // namespace
-
-std::string printable(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    // U+0080..U+009F in UTF-8: the terminal's second set of control characters.
-    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-    if (c >= 0x20 && c != 0x7F && !c1) {
-      out += text[i];
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
-      out += c1 ? "\\u00" : "\\x";
-      out += kHex[code >> 4];
-      out += kHex[code & 0xFU];
-    }
-  }
-  return out;
-}
 
 Request parse_arguments(std::span<const std::string_view> args) {
   try {

@@ -79,8 +79,4 @@ Request parse_arguments(std::span<const std::string_view> args);
 // its options, and under "" the program's own options.
 std::map<std::string, std::vector<std::string>> command_words();
 
-// The text with every control character shown as an escape ("\n", "\x1b"), so that it prints
-// on one line and cannot steer the terminal.
-std::string printable(std::string_view text);
-
 }  // namespace kalderino

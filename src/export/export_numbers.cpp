@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/fourier.h"
-#include "model/quoted.h"
+#include "model/escaped_text.h"
 #include "model/sweep.h"
 
 namespace kalderino {

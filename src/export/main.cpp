@@ -23,6 +23,7 @@
 #include "export/interruption.h"
 #include "export/output_file.h"
 #include "model/catalogue.h"
+#include "model/escaped_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/quoted.h"
+#include "model/escaped_text.h"
 
 namespace {
 

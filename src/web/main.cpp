@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/catalogue.h"
-#include "model/quoted.h"
+#include "model/escaped_text.h"
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "sound/sound_texts.h"

@@ -10,8 +10,7 @@
 
 namespace kalderino {
 
-// The spectrum's four forms in words, indexed by SpectrumForm. The form buttons are named by
-// them too.
+// The spectrum's four forms in words, indexed by SpectrumForm, for the picture's name.
 inline constexpr std::array<const char*, 4> kFormWords{
     tr_noop("reelle Form: Kosinus- und Sinusanteile"), tr_noop("reelle Form: Betrag und Phase"),
     tr_noop("komplexe Form: Real- und Imaginärteil"), tr_noop("komplexe Form: Betrag und Phase")};

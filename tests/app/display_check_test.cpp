@@ -93,7 +93,7 @@ TEST(DisplayCheck, StartsOnlyWhenAPlatformQtTriesConnects) {
       {"a control character in the name",
        {"\x1b[31m", "", "", "", "", ""},
        "kalderino: no display: QT_QPA_PLATFORM names no platform this window runs on "
-       "('\\x1B[31m'); use xcb or wayland, or leave it unset."},
+       "('\\x1b[31m'); use xcb or wayland, or leave it unset."},
       // DISPLAY is set, but Wayland is the only platform asked for.
       {"Wayland without its runtime folder",
        {"wayland", ":77", "", "", "", ""},

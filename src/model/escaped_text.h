@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalderino {
+
+// Two lower-case hexadecimal digits.
+inline std::string hex_byte(unsigned char byte) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  return {kHex[byte >> 4], kHex[byte & 0xFU]};
+}
+
+// `text` in double quotes with the escapes that JSON strings and C++ string literals share, so
+// that the page's data, the exporter's numbers and the generated catalogue of texts are written
+// by one rule. UTF-8 passes as it is.
+inline std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20) {
+      out += "\\u00" + hex_byte(u);
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+// The text with every control character shown as an escape ("\n", "\x1b", "\u009b"), so that a
+// message prints on one line and cannot steer the terminal.
+inline std::string printable(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // U+0080..U+009F in UTF-8: the terminal's second set of control characters.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += text[i];
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c1) {
+      out += "\\u00" + hex_byte(static_cast<unsigned char>(text[++i]));
+    } else {
+      out += "\\x" + hex_byte(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace kalderino
