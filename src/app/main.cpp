@@ -21,6 +21,7 @@
 #include "app/display_check.h"
 #include "app/tform1.h"
 #include "model/catalogue.h"
+#include "model/escaped_text.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class DialogTranscript final : public QObject {
 
 // The language of --lang, else the first of the desktop's that the program speaks (LANGUAGE
 // lists them, most wanted first), else German. False, with the reason said, for a language the
-// program does not speak.
+// program does not speak or an option it does not know.
 bool choose_language(const QApplication& app) {
   QStringList codes;
   for (const std::string_view code : kalderino::languages())
@@ -57,7 +58,7 @@ bool choose_language(const QApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Fourier series of phase-angle-controlled sine waves."));
-  parser.addHelpOption();
+  const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption lang(
       QStringLiteral("lang"),
       QStringLiteral("Language of the window's texts: %1 (default: the first of the desktop's "
@@ -65,7 +66,14 @@ bool choose_language(const QApplication& app) {
           .arg(codes.join(QStringLiteral(", "))),
       QStringLiteral("code"));
   parser.addOption(lang);
-  parser.process(app);
+  // Qt's own options (-platform, -display) are gone from the arguments by now.
+  if (!parser.parse(app.arguments())) {
+    std::fputs(
+        ("kalderino: " + kalderino::printable(parser.errorText().toStdString()) + "\n").c_str(),
+        stderr);
+    return false;
+  }
+  if (parser.isSet(help)) parser.showHelp(0);
   if (parser.isSet(lang)) {
     if (kalderino::set_language(parser.value(lang).toStdString())) return true;
     std::fputs(qPrintable(QStringLiteral("kalderino: --lang takes %1, not \"%2\"\n")

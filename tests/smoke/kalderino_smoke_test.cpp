@@ -114,19 +114,29 @@ TEST(Smoke, SpeaksTheDesktopsLanguageOrTheOneAsked) {
   }
 }
 
-TEST(Smoke, ALanguageItDoesNotSpeakEndsWithOneLine) {
+// A language it does not speak and an option it does not know end the program with one line and
+// status 2.
+TEST(Smoke, ALanguageOrAnOptionItDoesNotKnowEndsWithOneLine) {
   X11Session x11(1280, 1024);
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
-  QProcess program;
-  program.setProcessEnvironment(x11.environment());
-  program.start(QStringLiteral(KALDERINO_BINARY), {QStringLiteral("--lang"), QStringLiteral("fr")});
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitCode(), 2);
-  // Qt may have said something of its own before.
-  const QByteArray said = program.readAllStandardError();
-  EXPECT_TRUE(said.endsWith("\nkalderino: --lang takes de or en, not \"fr\"\n") ||
-              said == "kalderino: --lang takes de or en, not \"fr\"\n")
-      << said.constData();
+  const std::vector<std::pair<QStringList, QByteArray>> cases = {
+      {{"--lang", "fr"}, "kalderino: --lang takes de or en, not \"fr\"\n"},
+      {{"--colour"}, "kalderino: Unknown option 'colour'.\n"},
+      {{"--lang"}, "kalderino: Missing value after '--lang'.\n"},
+      {{"--\x1b[31m"}, "kalderino: Unknown option '\\x1b[31m'.\n"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    QProcess program;
+    program.setProcessEnvironment(x11.environment());
+    program.start(QStringLiteral(KALDERINO_BINARY), arguments);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    // Qt may have said something of its own before.
+    const QByteArray said = program.readAllStandardError();
+    EXPECT_TRUE(said.endsWith("\n" + line) || said == line) << said.constData();
+  }
 }
 
 // A display that is gone and mistakes in the environment end the program with one line and
