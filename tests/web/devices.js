@@ -79,9 +79,12 @@ function geometry() {
   };
 }
 
+// The picture's width in device pixels at each ratio of the set: 751 times the ratio, rounded
+// half up as the window rounds it (938.75 -> 939, 1126.5 -> 1127, 1877.5 -> 1878).
+const PICTURE_WIDTHS = new Map([[1, 751], [1.25, 939], [1.5, 1127], [1.75, 1314], [2, 1502], [2.5, 1878], [3, 2253], [4, 3004]]);
+
 function ratioOf(pictureWidth) {
-  // The picture is 751 pixels wide at ratio 1; at the others as the window rounds them.
-  for (const r of [1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4]) if (Math.floor(751 * r + 0.5) === pictureWidth) return r;
+  for (const [r, width] of PICTURE_WIDTHS) if (width === pictureWidth) return r;
   return NaN;
 }
 
@@ -180,7 +183,7 @@ async function checkPinchZoom(page, name, tieCheck, fragment) {
   const cdp = await page.createCDPSession();
   const width = () => page.evaluate(() => document.getElementById('Bild').width);
   const before = await width();
-  const zoomed = Math.floor(751 * Math.min(4, 2 * ratioOf(before)) + 0.5);
+  const zoomed = PICTURE_WIDTHS.get(Math.min(4, 2 * ratioOf(before)));
   await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
   await page.waitForFunction((w) => document.getElementById('Bild').width === w, { timeout: 10000 }, zoomed)
     .catch(() => failures.push(`${name}: zoomed in, the picture is not drawn at twice its ratio`));
@@ -194,7 +197,7 @@ async function checkPinchZoom(page, name, tieCheck, fragment) {
 // Every ratio of the set, on a desktop screen of that ratio whose window the window's layout
 // fills at scale 1: a function view with every harmonic, a spectrum in a phase form, the
 // even/odd view in black and white.
-const STEPS = [1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4];
+const STEPS = [...PICTURE_WIDTHS.keys()];
 const STEP_PICTURES = [FRAGMENT, SPECTRUM, 'f=1&alpha=135&n=7&harm=0&view=even-odd&form=cos-sin&scheme=2'];
 
 async function checkSteps(browser, file, tieCheck) {
@@ -204,7 +207,7 @@ async function checkSteps(browser, file, tieCheck) {
     for (const fragment of STEP_PICTURES) {
       await b.goToFragment(page, fragment);
       const width = await page.evaluate(() => document.getElementById('Bild').width);
-      check(`desktop at ${ratio}: the picture's width in device pixels`, width, Math.floor(751 * ratio + 0.5));
+      check(`desktop at ${ratio}: the picture's width in device pixels`, width, PICTURE_WIDTHS.get(ratio));
       await tieCheck.send(`${fragment}&ratio=${ratio}`, await b.canvasPixels(page));
     }
     checkPageErrors(page, `desktop at ${ratio}: page errors`);
