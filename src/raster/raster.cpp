@@ -237,36 +237,41 @@ int device_pixels(double n) { return std::max(1, static_cast<int>(std::nearbyint
 
 int first_device_pixel(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
 
-void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
-                 int width, double ratio, int& step) {
+ScaledPen::ScaledPen(Pattern pattern, int width, double ratio)
+    : ratio(ratio),
+      half_width(device_pixels(width * ratio) / 2.0),
+      on(device_pixels(pattern.on * ratio)),
+      period(pattern.on == pattern.period
+                 ? on
+                 : on + device_pixels((pattern.period - pattern.on) * ratio)) {}
+
+void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
+                 int& step) {
   if (from == to) return;
   const bool x_major = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
   // Along the major axis a and across it b, in pixels of the drawing.
   const int a0 = x_major ? from.x : from.y, a1 = x_major ? to.x : to.y;
   const int b0 = x_major ? from.y : from.x, b1 = x_major ? to.y : to.x;
   const int direction = a1 > a0 ? 1 : -1;
+  const double ratio = pen.ratio;
   // The squares a0 .. a1 - direction as device pixels: those whose centres lie in [lo, hi).
   const int first = first_device_pixel((direction > 0 ? a0 : a1 + 1) * ratio);
   const int last = first_device_pixel((direction > 0 ? a1 : a0 + 1) * ratio) - 1;
-  const double half_width = device_pixels(width * ratio) / 2.0;
   const double centre_a0 = (a0 + 0.5) * ratio, centre_b0 = (b0 + 0.5) * ratio;
   const double slope = static_cast<double>(b1 - b0) / (a1 - a0);
-  const int on = device_pixels(pattern.on * ratio);
-  const int period =
-      pattern.on == pattern.period ? on : on + device_pixels((pattern.period - pattern.on) * ratio);
   // The pattern's place is counted on rather than taken as a remainder for every pixel.
-  int phase = phase_of(step, period);
+  int phase = phase_of(step, pen.period);
   step += std::max(last - first + 1, 0);
   for (int i = 0; i <= last - first; ++i) {
     const int a = direction > 0 ? first + i : last - i;
-    const bool visible = phase < on;
-    if (++phase == period) phase = 0;
+    const bool visible = phase < pen.on;
+    if (++phase == pen.period) phase = 0;
     if (!visible) continue;
     // Device pixels across the line whose centres lie within half_width of the centre line,
     // the upper edge included.
     const double centre = centre_b0 + (a + 0.5 - centre_a0) * slope;
-    const int b_first = floor_int(centre - half_width - 0.5) + 1;
-    const int b_last = floor_int(centre + half_width - 0.5);
+    const int b_first = floor_int(centre - pen.half_width - 0.5) + 1;
+    const int b_last = floor_int(centre + pen.half_width - 0.5);
     if (x_major) {
       for (int b = b_first; b <= b_last; ++b) pixels.set(a, b, colour);
     } else {

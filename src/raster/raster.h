@@ -141,7 +141,17 @@ int first_device_pixel(double edge);
 // pixels it covers at ratio 1, and it leaves out the end point's square. Dots and dashes are
 // device_pixels(on * ratio) on and device_pixels(off * ratio) off, counted in device pixels
 // along the major axis, and run on in `step` as above.
-void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pattern pattern,
-                 int width, double ratio, int& step);
+//
+// The pen's sizes in device pixels are worked out once for a whole curve: per segment of a few
+// pixels they would cost as much as drawing it.
+struct ScaledPen {
+  ScaledPen(Pattern pattern, int width, double ratio);
+  double ratio;
+  double half_width;
+  int on;
+  int period;
+};
+void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
+                 int& step);
 
 }  // namespace kalderino::raster

@@ -48,9 +48,15 @@ void RasterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.empty()) return;
   MoveTo(points.front().x, points.front().y);
   // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1,
-  // most of the function view's pixels, in one go.
-  if (ratio_ == 1.0 && stroke_width(Pen) == 1 && Pen.Style == psSolid) {
+  // most of the function view's pixels, in one go; at other ratios a line that is not round
+  // works out its pen once.
+  const int width = stroke_width(Pen);
+  if (ratio_ == 1.0 && width == 1 && Pen.Style == psSolid) {
     solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
+  } else if (ratio_ != 1.0 && (width == 1 || ends_flat(width))) {
+    const ScaledPen pen(pattern_of(Pen), width, ratio_);
+    for (std::size_t i = 1; i < points.size(); ++i)
+      scaled_line(pixels_, points[i - 1], points[i], pixel(Pen.Color), pen, pattern_step_);
   } else {
     for (std::size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);
   }
@@ -87,7 +93,7 @@ void RasterCanvas::segment(TPoint from, TPoint to) {
   else if (ratio_ == 1.0)
     flat_line(pixels_, from, to, pixel(Pen.Color), width);
   else
-    scaled_line(pixels_, from, to, pixel(Pen.Color), kSolid, width, ratio_, pattern_step_);
+    scaled_line(pixels_, from, to, pixel(Pen.Color), {kSolid, width, ratio_}, pattern_step_);
 }
 
 void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
@@ -99,7 +105,7 @@ void RasterCanvas::draw_line(TPoint from, TPoint to, int& step) {
   else if (ratio_ == 1.0)
     thin_line(pixels_, from, to, pixel(Pen.Color), pattern_of(Pen), step);
   else
-    scaled_line(pixels_, from, to, pixel(Pen.Color), pattern_of(Pen), 1, ratio_, step);
+    scaled_line(pixels_, from, to, pixel(Pen.Color), {pattern_of(Pen), 1, ratio_}, step);
 }
 
 std::u32string decode_utf8(std::string_view text) {
