@@ -76,8 +76,9 @@ bool choose_language(const QApplication& app) {
   if (parser.isSet(help)) parser.showHelp(0);
   if (parser.isSet(lang)) {
     if (kalderino::set_language(parser.value(lang).toStdString())) return true;
-    std::fputs(qPrintable(QStringLiteral("kalderino: --lang takes %1, not \"%2\"\n")
-                              .arg(codes.join(QStringLiteral(" or ")), parser.value(lang))),
+    std::fputs(("kalderino: --lang takes " + codes.join(QStringLiteral(" or ")).toStdString() +
+                ", not \"" + kalderino::printable(parser.value(lang).toStdString()) + "\"\n")
+                   .c_str(),
                stderr);
     return false;
   }
@@ -96,10 +97,10 @@ void end_on_fatal(QtMsgType type, const QMessageLogContext& context, const QStri
     qt_messages(type, context, message);
     return;
   }
-  std::fputs(
-      ("kalderino: cannot start: " + message.section(QLatin1Char('\n'), 0, 0).toStdString() + "\n")
-          .c_str(),
-      stderr);
+  std::fputs(("kalderino: cannot start: " +
+              kalderino::printable(message.section(QLatin1Char('\n'), 0, 0).toStdString()) + "\n")
+                 .c_str(),
+             stderr);
   std::_Exit(1);
 }
 

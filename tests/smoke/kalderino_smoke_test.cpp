@@ -124,6 +124,7 @@ TEST(Smoke, ALanguageOrAnOptionItDoesNotKnowEndsWithOneLine) {
       {{"--colour"}, "kalderino: Unknown option 'colour'.\n"},
       {{"--lang"}, "kalderino: Missing value after '--lang'.\n"},
       {{"--\x1b[31m"}, "kalderino: Unknown option '\\x1b[31m'.\n"},
+      {{"--lang", "\x1b[31m"}, "kalderino: --lang takes de or en, not \"\\x1b[31m\"\n"},
   };
   for (const auto& [arguments, line] : cases) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
