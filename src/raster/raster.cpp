@@ -16,6 +16,12 @@ namespace {
 // them it spares a division per segment, which costs more than drawing a short one.
 int phase_of(int step, int period) { return period == 1 ? 0 : step % period; }
 
+// Whether `to` is `from` or one of its eight neighbours.
+bool neighbours(TPoint from, TPoint to) {
+  return static_cast<unsigned>(to.x - from.x + 1) <= 2 &&
+         static_cast<unsigned>(to.y - from.y + 1) <= 2;
+}
+
 // Visits the pixels of the 1-pixel line from `from` up to, not including, `to`:
 // plot(x, y, x_major). The minor coordinate is the nearest pixel to the exact line, a half
 // going away from `from`.
@@ -72,6 +78,14 @@ void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_
   // The pixels of each segment lie within the rectangle of its ends, so on the surface.
   for (std::size_t i = 1; i < points.size(); ++i) {
     const TPoint from = points[i - 1], to = points[i];
+    if (neighbours(from, to)) {
+      // Most segments of a sampled curve: one pixel, at their start.
+      if (from != to) {
+        pixels.put(from.x, from.y, colour);
+        ++step;
+      }
+      continue;
+    }
     step += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
     bresenham(from, to, [&](int x, int y, bool) { pixels.put(x, y, colour); });
   }
@@ -198,6 +212,15 @@ struct Range {
 // rasteriser's rounding decides nothing there.
 void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour) {
   if (from == to) return;
+  if (neighbours(from, to)) {
+    // A step to a neighbour, most of a sampled curve's segments: the body between the two
+    // squares covers no pixel centre outside them.
+    for (const TPoint corner : {from, to}) {
+      pixels.fill(corner.y, corner.x, corner.x + 1, colour);
+      pixels.fill(corner.y + 1, corner.x, corner.x + 1, colour);
+    }
+    return;
+  }
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
   const std::int64_t length2 = dx * dx + dy * dy;
   auto reach = static_cast<std::int64_t>(std::sqrt(4.0 * static_cast<double>(length2)));

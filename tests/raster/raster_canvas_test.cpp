@@ -154,10 +154,13 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
 // A canvas draws a whole curve in one go; it must set the pixels that MoveTo and LineTo through
 // the same points set, and leave pen and pattern where they leave them. A curve of steep, flat
 // and repeated points, on the surface and leaving it on every side, with every kind of pen at
-// ratios 1, 1.25 and 2; one more dotted line after it shows where the pattern stands.
+// ratios 1, 1.25 and 2; one more dotted line after it shows where the pattern stands. Steps to
+// each of the eight neighbours and to the same point come between the longer ones.
 TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
-  const std::vector<TPoint> on_surface{{0, 3},  {1, 20}, {2, 20},  {2, 20},  {9, 2},
-                                       {30, 5}, {31, 6}, {32, 39}, {39, 38}, {38, 0}};
+  const std::vector<TPoint> on_surface{
+      {0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},  {31, 6},  {32, 39},
+      {39, 38}, {38, 0},  {20, 12}, {21, 12}, {22, 13}, {22, 14}, {21, 15}, {20, 15},
+      {19, 14}, {19, 14}, {19, 13}, {20, 12}, {20, 11}, {21, 10}};
   std::vector<TPoint> leaving = on_surface;
   leaving.insert(leaving.end(), {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}});
   const TPen pens[] = {{psSolid, clNavy, 1},
