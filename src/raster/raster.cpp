@@ -69,12 +69,6 @@ void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pat
 
 void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
                     int& step) {
-  if (!std::all_of(points.begin(), points.end(),
-                   [&](TPoint p) { return pixels.contains(p.x, p.y); })) {
-    for (std::size_t i = 1; i < points.size(); ++i)
-      thin_line(pixels, points[i - 1], points[i], colour, kSolid, step);
-    return;
-  }
   // The pixels of each segment lie within the rectangle of its ends, so on the surface.
   for (std::size_t i = 1; i < points.size(); ++i) {
     const TPoint from = points[i - 1], to = points[i];

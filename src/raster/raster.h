@@ -94,8 +94,8 @@ void thin_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, Pat
                int& step);
 
 // thin_line(pixels, points[i - 1], points[i], colour, kSolid, step) for each point after the
-// first. A curve that lies wholly on the surface needs no clipping of its pixels and no call
-// per segment.
+// first, for points that all lie on the surface: their pixels need no clipping, and the curve no
+// call per segment.
 void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
                     int& step);
 

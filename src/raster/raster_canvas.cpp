@@ -1,24 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "raster/raster_canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 namespace kalderino::raster {
 
 RasterCanvas::RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio)
-    : pixels_(pixels), glyphs_(&glyphs), ratio_(ratio) {}
+    : pixels_(pixels), glyphs_(&glyphs), ratio_(ratio), drawn_{0, 0, pixels.width, pixels.height} {}
 
 void RasterCanvas::retarget(Pixels pixels, GlyphSource& glyphs, double ratio) {
   pixels_ = pixels;
   glyphs_ = &glyphs;
   ratio_ = ratio;
   pattern_step_ = 0;
+  drawn_ = {0, 0, pixels.width, pixels.height};
 }
 
 void RasterCanvas::Refresh() {
-  for (int y = 0; y < pixels_.height; ++y)
-    pixels_.fill(y, 0, pixels_.width - 1, pixel(WindowColor));
+  const std::uint32_t colour = pixel(WindowColor);
+  const Box box = cleared_ == colour ? drawn_ : Box{0, 0, pixels_.width, pixels_.height};
+  for (int y = box.y0; y < box.y1; ++y) pixels_.fill(y, box.x0, box.x1 - 1, colour);
+  cleared_ = colour;
+  drawn_ = {0, 0, 0, 0};
+}
+
+// Every line lies within the pen's width of the rectangle of its points, at every ratio and with
+// the round or square ends of wide pens (raster.h). The edges are limited to the surface before
+// they become whole numbers, so that a point far off it stays off it.
+void RasterCanvas::drawing_within(TPoint low, TPoint high) {
+  const double margin = stroke_width(Pen);
+  const auto device = [this](double v, int extent) {
+    return std::clamp(v * ratio_, 0.0, static_cast<double>(extent));
+  };
+  drawing_within(Box{static_cast<int>(std::floor(device(low.x - margin, pixels_.width))),
+                     static_cast<int>(std::floor(device(low.y - margin, pixels_.height))),
+                     static_cast<int>(std::ceil(device(high.x + margin + 1, pixels_.width))),
+                     static_cast<int>(std::ceil(device(high.y + margin + 1, pixels_.height)))});
+}
+
+void RasterCanvas::drawing_within(Box box) {
+  box = {std::clamp(box.x0, 0, pixels_.width), std::clamp(box.y0, 0, pixels_.height),
+         std::clamp(box.x1, 0, pixels_.width), std::clamp(box.y1, 0, pixels_.height)};
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
+  if (drawn_.x0 >= drawn_.x1 || drawn_.y0 >= drawn_.y1) {
+    drawn_ = box;
+    return;
+  }
+  drawn_ = {std::min(drawn_.x0, box.x0), std::min(drawn_.y0, box.y0), std::max(drawn_.x1, box.x1),
+            std::max(drawn_.y1, box.y1)};
 }
 
 void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -29,6 +61,7 @@ void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   // leaves out its end point, which the next side starts with. Wide sides keep round ends at
   // any width: they close the corners.
   const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}, {x1, y1}};
+  drawing_within(corners[0], corners[2]);
   int step = 0;
   for (int i = 0; i < 4; ++i) draw_line(corners[i], corners[i + 1], step);
 }
@@ -41,17 +74,26 @@ void RasterCanvas::MoveTo(int x, int y) {
 void RasterCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   PenPos = {x, y};
+  drawing_within({std::min(from.x, x), std::min(from.y, y)},
+                 {std::max(from.x, x), std::max(from.y, y)});
   segment(from, PenPos);
 }
 
 void RasterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.empty()) return;
   MoveTo(points.front().x, points.front().y);
-  // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1,
-  // most of the function view's pixels, in one go; at other ratios a line that is not round
-  // works out its pen once.
+  TPoint low = points.front(), high = low;
+  for (const TPoint p : points) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  drawing_within(low, high);
+  // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1 that
+  // lies on the surface, most of the function view's pixels, in one go; at other ratios a line
+  // that is not round works out its pen once.
   const int width = stroke_width(Pen);
-  if (ratio_ == 1.0 && width == 1 && Pen.Style == psSolid) {
+  if (ratio_ == 1.0 && width == 1 && Pen.Style == psSolid && pixels_.contains(low.x, low.y) &&
+      pixels_.contains(high.x, high.y)) {
     solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
   } else if (ratio_ != 1.0 && (width == 1 || ends_flat(width))) {
     const ScaledPen pen(pattern_of(Pen), width, ratio_);
@@ -79,6 +121,7 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
     // rounded with halves down.
     const int left = x + ((pen + 31) >> 6) + g->left;
     const int top = baseline + g->top;
+    drawing_within(Box{left, top, left + g->width, top + g->height});
     for (int row = 0; row < g->height; ++row)
       for (int column = 0; column < g->width; ++column)
         if (g->ink(column, row)) pixels_.set(left + column, top + row, colour);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ namespace kalderino::raster {
 class RasterCanvas : public Canvas {
  public:
   // Neither the pixels nor the glyph source are owned; both must outlive the canvas, or its
-  // next retarget.
+  // next retarget. Nothing else may write the pixels in the meantime: a clear fills only what
+  // the canvas itself has drawn since the one before.
   RasterCanvas(Pixels pixels, GlyphSource& glyphs, double ratio = 1.0);
 
   // Draws on other pixels with other letters from now on, as the constructor would; pen, font,
@@ -40,6 +42,15 @@ class RasterCanvas : public Canvas {
   void Polyline(std::span<const TPoint> points) override;
 
  private:
+  // Device pixels x0 <= x < x1, y0 <= y < y1.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+
+  // Lines with the pen between points of the rectangle from `low` to `high` are drawn from now
+  // on.
+  void drawing_within(TPoint low, TPoint high);
+  void drawing_within(Box box);
   // The part of a polyline from `from` up to, not including, `to`, with the pen.
   void segment(TPoint from, TPoint to);
   void draw_line(TPoint from, TPoint to, int& step);
@@ -49,6 +60,11 @@ class RasterCanvas : public Canvas {
   GlyphSource* glyphs_;
   double ratio_;          // device pixels to a pixel of the views
   int pattern_step_ = 0;  // pixels of the polyline since the last MoveTo
+  // A clear fills only what has been drawn since the last one, as long as the rest still holds
+  // the colour it was cleared to: most of a window's backing image lies beside the picture and
+  // stays as it is, and clearing it would cost a view more time than drawing its curves.
+  Box drawn_;                             // the whole surface until it is first cleared
+  std::optional<std::uint32_t> cleared_;  // the colour of everything outside drawn_
 };
 
 // The code points of UTF-8 text; every byte that does not begin a whole sequence stands for

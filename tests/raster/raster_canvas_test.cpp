@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -89,6 +90,74 @@ TEST(RasterCanvas, RefreshClearsEverythingToTheWindowColour) {
   canvas.Refresh();
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0xFF000080u) << x << ", " << y;
+}
+
+// A clear fills only what the canvas has drawn since the one before, so whatever one drawing
+// leaves, the next clear must take away: a rectangle, lines and curves with every kind of pen and
+// text, each alone and partly off the surface, at ratios 1, 1.25 and 2. Whatever the pixels held
+// before the first clear, before a retarget, or in another window colour goes all the same.
+TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
+  using Drawing = void (*)(RasterCanvas&);
+  const Drawing drawings[] = {
+      [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 3};
+        c.Rectangle(3, 3, 9, 8);
+      },
+      [](RasterCanvas& c) {
+        c.Pen = {psDot, clRed, 1};
+        c.MoveTo(28, 3);
+        c.LineTo(45, 6);
+      },
+      [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 2};
+        c.Polyline(std::vector<TPoint>{{3, 30}, {4, 31}, {9, 34}});
+      },
+      [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 1};
+        c.Polyline(std::vector<TPoint>{{36, 20}, {37, 21}, {45, 22}});
+      },
+      [](RasterCanvas& c) {
+        c.Font.Color = clRed;
+        c.TextOut(30, 30, "LI");
+        c.TextOut(-1, 16, "L");
+      },
+  };
+  const auto quiet = [](RasterCanvas& c) {
+    c.Pen = {psSolid, clBlack, 1};
+    c.MoveTo(18, 18);
+    c.LineTo(22, 19);
+  };
+  constexpr std::uint32_t kJunk = 0xFF123456;
+  TwoLetters letters;
+  for (const double ratio : {1.0, 1.25, 2.0}) {
+    const int size = static_cast<int>(40 * ratio);
+    Surface fresh(size, size);
+    fresh.data.assign(fresh.data.size(), kJunk);
+    RasterCanvas b(fresh.pixels(), letters, ratio);
+    b.Refresh();
+    quiet(b);
+    ASSERT_EQ(std::count(fresh.data.begin(), fresh.data.end(), kJunk), 0) << ratio;
+    for (std::size_t i = 0; i < std::size(drawings); ++i) {
+      SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", drawing " << i);
+      Surface after(size, size), other(size, size);
+      RasterCanvas a(after.pixels(), letters, ratio);
+      a.Refresh();
+      drawings[i](a);
+      ASSERT_NE(std::count(after.data.begin(), after.data.end(), kPaper), size * size);
+      a.Refresh();
+      quiet(a);
+      EXPECT_EQ(after.data, fresh.data);
+
+      a.WindowColor = clNavy;
+      a.Refresh();
+      EXPECT_EQ(std::count(after.data.begin(), after.data.end(), kPaper), 0);
+
+      other.data.assign(other.data.size(), kJunk);
+      a.retarget(other.pixels(), letters, ratio);
+      a.Refresh();
+      EXPECT_EQ(std::count(other.data.begin(), other.data.end(), kJunk), 0);
+    }
+  }
 }
 
 // A browser's canvas reads the bytes R, G, B, A from memory: the window colour, a pen and a font
