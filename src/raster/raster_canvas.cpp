@@ -82,11 +82,16 @@ void RasterCanvas::LineTo(int x, int y) {
 void RasterCanvas::Polyline(std::span<const TPoint> points) {
   if (points.empty()) return;
   MoveTo(points.front().x, points.front().y);
-  TPoint low = points.front(), high = low;
-  for (const TPoint p : points) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  // Four separate numbers and an index, in this form the compiler takes several points at once.
+  int left = points.front().x, right = left, top = points.front().y, bottom = top;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const int x = points[i].x, y = points[i].y;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
   }
+  const TPoint low{left, top}, high{right, bottom};
   drawing_within(low, high);
   // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1 that
   // lies on the surface, most of the function view's pixels, in one go; at other ratios a line
