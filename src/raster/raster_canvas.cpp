@@ -117,6 +117,7 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   const std::uint32_t colour = pixel(Font.Color);
   int pen = 0;  // 1/64 pixel from x
   char32_t previous = 0;
+  Box letters{x, baseline, x, baseline};
   for (const char32_t c : decode_utf8(text)) {
     if (previous != 0) pen += glyphs_->kerning(height, previous, c);
     previous = c;
@@ -126,12 +127,14 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
     // rounded with halves down.
     const int left = x + ((pen + 31) >> 6) + g->left;
     const int top = baseline + g->top;
-    drawing_within(Box{left, top, left + g->width, top + g->height});
+    letters = {std::min(letters.x0, left), std::min(letters.y0, top),
+               std::max(letters.x1, left + g->width), std::max(letters.y1, top + g->height)};
     for (int row = 0; row < g->height; ++row)
       for (int column = 0; column < g->width; ++column)
         if (g->ink(column, row)) pixels_.set(left + column, top + row, colour);
     pen += g->advance;
   }
+  drawing_within(letters);
 }
 
 void RasterCanvas::segment(TPoint from, TPoint to) {
