@@ -215,6 +215,21 @@ void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour
     }
     return;
   }
+  if (std::abs(to.x - from.x) <= 1) {
+    // A steep step of at most one column, as a sampled curve takes where it rises fast: the
+    // squares at both points, each stretched over the nearer half of the rows between, and a
+    // middle row, where there is one, as wide as both.
+    const int rows = std::abs(to.y - from.y) + 2;
+    const int direction = to.y > from.y ? 1 : -1;
+    int y = direction > 0 ? from.y : from.y + 1;
+    for (int i = 0; i < rows; ++i, y += direction) {
+      // The square of each point whose half of the rows this one lies in.
+      const int a = 2 * i + 1 <= rows ? from.x : to.x;
+      const int b = 2 * i + 1 >= rows ? to.x : from.x;
+      pixels.fill(y, std::min(a, b), std::max(a, b) + 1, colour);
+    }
+    return;
+  }
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
   const std::int64_t length2 = dx * dx + dy * dy;
   auto reach = static_cast<std::int64_t>(std::sqrt(4.0 * static_cast<double>(length2)));

@@ -198,7 +198,8 @@ TEST(RasterLines, TwoPixelLineSetsThePixelsOfTheGeneralWideLine) {
   const std::pair<TPoint, TPoint> more[] = {
       {{0, 0}, {39, 17}},   {{5, 39}, {38, 1}},   {{1, 2}, {2, 38}},    {{-3, 5}, {10, -4}},
       {{35, 30}, {45, 41}}, {{-6, 20}, {46, 21}}, {{20, -5}, {21, 45}}, {{39, 39}, {40, 40}},
-      {{-1, -1}, {0, 0}},   {{0, 39}, {-1, 40}},
+      {{-1, -1}, {0, 0}},   {{0, 39}, {-1, 40}},  {{7, 1}, {8, 38}},    {{30, 39}, {29, 0}},
+      {{12, -9}, {12, 47}}, {{39, 20}, {40, 33}},
   };
   segments.insert(segments.end(), std::begin(more), std::end(more));
   for (const auto& [from, to] : segments) {
@@ -226,10 +227,10 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
 // ratios 1, 1.25 and 2; one more dotted line after it shows where the pattern stands. Steps to
 // each of the eight neighbours and to the same point come between the longer ones.
 TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
-  const std::vector<TPoint> on_surface{
-      {0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},  {31, 6},  {32, 39},
-      {39, 38}, {38, 0},  {20, 12}, {21, 12}, {22, 13}, {22, 14}, {21, 15}, {20, 15},
-      {19, 14}, {19, 14}, {19, 13}, {20, 12}, {20, 11}, {21, 10}};
+  const std::vector<TPoint> on_surface{{0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},
+                                       {31, 6},  {32, 39}, {39, 38}, {38, 0},  {20, 12}, {21, 12},
+                                       {22, 13}, {22, 14}, {21, 15}, {20, 15}, {19, 14}, {19, 14},
+                                       {19, 13}, {20, 12}, {20, 11}, {21, 10}};
   std::vector<TPoint> leaving = on_surface;
   leaving.insert(leaving.end(), {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}});
   const TPen pens[] = {{psSolid, clNavy, 1},
