@@ -141,12 +141,17 @@ void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double 
   const double last = std::floor(std::max(ay, by) + r - 0.5);
   const int top = static_cast<int>(std::max(first, 0.0));
   const int bottom = static_cast<int>(std::min(last, pixels.height - 1.0));
+  // A horizontal or vertical segment's body has the same span on every row it reaches, as the
+  // rectangle's sides have; only whether a row reaches it is left to each row.
+  Span across{-kInfinity, kInfinity};
+  if (dy == 0) restrict(across, dx, 0, 0, length * length);
+  if (dx == 0) restrict(across, dy, 0, -r * length, r * length);
   for (int y = top; y <= bottom; ++y) {
     const double yc = y + 0.5;
     // The body: points whose projection falls on the segment, at most r from its line.
-    Span body{-kInfinity, kInfinity};
-    restrict(body, dx, (yc - ay) * dy, 0, length * length);
-    restrict(body, dy, -(yc - ay) * dx, -r * length, r * length);
+    Span body = across;
+    if (dy != 0) restrict(body, dx, (yc - ay) * dy, 0, length * length);
+    if (dx != 0) restrict(body, dy, -(yc - ay) * dx, -r * length, r * length);
     Span span = disc_row(ax, ay, r, yc);
     span.unite(disc_row(bx, by, r, yc));
     span.unite({body.lo + ax, body.hi + ax});
