@@ -47,8 +47,8 @@ class RasterCanvas : public Canvas {
     int x0, y0, x1, y1;
   };
 
-  // Lines with the pen between points of the rectangle from `low` to `high` are drawn from now
-  // on.
+  // Lines with the pen between points of the rectangle from `low` to `high`, or anything within
+  // `box`, are drawn from now on.
   void drawing_within(TPoint low, TPoint high);
   void drawing_within(Box box);
   // The part of a polyline from `from` up to, not including, `to`, with the pen.
@@ -63,7 +63,7 @@ class RasterCanvas : public Canvas {
   // A clear fills only what has been drawn since the last one, as long as the rest still holds
   // the colour it was cleared to: most of a window's backing image lies beside the picture and
   // stays as it is, and clearing it would cost a view more time than drawing its curves.
-  Box drawn_;                             // the whole surface until it is first cleared
+  Box drawn_;  // the whole surface until it is first cleared, or after a retarget
   std::optional<std::uint32_t> cleared_;  // the colour of everything outside drawn_
 };
 
