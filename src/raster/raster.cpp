@@ -2,6 +2,7 @@
 #include "raster/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -224,14 +225,19 @@ void two_pixel_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour
     // A steep step of at most one column, as a sampled curve takes where it rises fast: the
     // squares at both points, each stretched over the nearer half of the rows between, and a
     // middle row, where there is one, as wide as both.
-    const int rows = std::abs(to.y - from.y) + 2;
+    const std::int64_t rows = std::abs(std::int64_t{to.y} - from.y) + 2;
     const int direction = to.y > from.y ? 1 : -1;
-    int y = direction > 0 ? from.y : from.y + 1;
-    for (int i = 0; i < rows; ++i, y += direction) {
-      // The square of each point whose half of the rows this one lies in.
+    const std::int64_t start = direction > 0 ? from.y : from.y + std::int64_t{1};
+    // Only the rows on the surface, in the order i from the start.
+    const std::int64_t first = direction > 0 ? -start : start - (pixels.height - 1);
+    const std::int64_t last = direction > 0 ? pixels.height - 1 - start : start;
+    for (std::int64_t i = std::max<std::int64_t>(first, 0); i <= std::min(last, rows - 1); ++i) {
+      // Rows of the first half belong to the square at `from`, those of the second half to the
+      // one at `to`, and a middle row to both.
       const int a = 2 * i + 1 <= rows ? from.x : to.x;
       const int b = 2 * i + 1 >= rows ? to.x : from.x;
-      pixels.fill(y, std::min(a, b), std::max(a, b) + 1, colour);
+      pixels.fill(static_cast<int>(start + direction * i), std::min(a, b), std::max(a, b) + 1,
+                  colour);
     }
     return;
   }
@@ -314,6 +320,77 @@ void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, c
     } else {
       pixels.fill(a, b_first, b_last, colour);
     }
+  }
+}
+
+namespace {
+
+// At a whole-number ratio every position in a pen's calculation is a whole or half number of
+// device pixels, so a step to a neighbour sets the same device pixels wherever it starts, moved
+// with its first square. For a solid 1-pixel pen, the pen of a scaled curve, these are found
+// once per curve from scaled_line itself, drawn on a scratch surface from pixel (1, 1).
+class NeighbourSteps {
+ public:
+  explicit NeighbourSteps(const ScaledPen& pen)
+      : ratio_(static_cast<int>(pen.ratio)),
+        known_(ratio_ == pen.ratio && ratio_ <= kLargestRatio && pen.on == pen.period &&
+               pen.half_width * 2 == ratio_) {
+    if (!known_) return;
+    const int size = 3 * ratio_;
+    std::array<std::uint32_t, 9 * kLargestRatio * kLargestRatio> scratch{};
+    Pixels surface{reinterpret_cast<std::uint8_t*>(scratch.data()),
+                   static_cast<std::ptrdiff_t>(size * sizeof(std::uint32_t)), size, size};
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        std::fill(scratch.begin(), scratch.end(), 0);
+        length_ = 0;
+        scaled_line(surface, {1, 1}, {1 + dx, 1 + dy}, 1, pen, length_);
+        Stamp& stamp = stamps_[index(dx, dy)];
+        for (int y = 0; y < size; ++y)
+          for (int x = 0; x < size; ++x)
+            if (scratch[static_cast<std::size_t>(y * size + x)] != 0 && stamp.count < kMost)
+              stamp.pixels[stamp.count++] = {x - ratio_, y - ratio_};
+      }
+    }
+  }
+
+  // Draws the step from `from` to its neighbour `to` and counts it in `step`; false where the
+  // pen has no such steps.
+  bool draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int& step) const {
+    if (!known_ || from == to || !neighbours(from, to)) return false;
+    const Stamp& stamp = stamps_[index(to.x - from.x, to.y - from.y)];
+    for (int i = 0; i < stamp.count; ++i)
+      pixels.set(from.x * ratio_ + stamp.pixels[i].x, from.y * ratio_ + stamp.pixels[i].y, colour);
+    step += length_;
+    return true;
+  }
+
+ private:
+  static constexpr int kLargestRatio = 8;  // the exporter's largest scale
+  static int index(int dx, int dy) { return (dy + 1) * 3 + dx + 1; }
+
+  // A step sets `ratio` device pixels across the line at each of the `ratio` along it.
+  static constexpr int kMost = kLargestRatio * kLargestRatio;
+  struct Stamp {
+    std::array<TPoint, kMost> pixels;
+    int count = 0;
+  };
+
+  int ratio_;
+  bool known_;
+  int length_ = 0;  // device pixels along the step: the ratio
+  std::array<Stamp, 9> stamps_;
+};
+
+}  // namespace
+
+void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
+                     const ScaledPen& pen, int& step) {
+  const NeighbourSteps neighbour_steps(pen);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!neighbour_steps.draw(pixels, points[i - 1], points[i], colour, step))
+      scaled_line(pixels, points[i - 1], points[i], colour, pen, step);
   }
 }
 

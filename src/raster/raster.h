@@ -154,4 +154,10 @@ struct ScaledPen {
 void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
                  int& step);
 
+// scaled_line(pixels, points[i - 1], points[i], colour, pen, step) for each point after the
+// first. At a whole-number ratio a solid 1-pixel pen's steps to neighbouring pixels, most of a
+// sampled curve's, are worked out once per curve instead of once per step.
+void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
+                     const ScaledPen& pen, int& step);
+
 }  // namespace kalderino::raster

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -27,21 +28,21 @@ void RasterCanvas::Refresh() {
   drawn_ = {0, 0, 0, 0};
 }
 
-// Every line lies within the pen's width of the rectangle of its points, at every ratio and with
-// the round or square ends of wide pens (raster.h). The edges are limited to the surface before
-// they become whole numbers, so that a point far off it stays off it.
-void RasterCanvas::drawing_within(TPoint low, TPoint high) {
+// Every line lies within the pen's width of the rectangle of its points, at every ratio, with the
+// round ends of even widths and the flat ones of odd widths (raster.h). The edges are limited to
+// the surface before they become whole numbers, so that a point far off it stays off it.
+void RasterCanvas::note_lines(TPoint low, TPoint high) {
   const double margin = stroke_width(Pen);
   const auto device = [this](double v, int extent) {
     return std::clamp(v * ratio_, 0.0, static_cast<double>(extent));
   };
-  drawing_within(Box{static_cast<int>(std::floor(device(low.x - margin, pixels_.width))),
-                     static_cast<int>(std::floor(device(low.y - margin, pixels_.height))),
-                     static_cast<int>(std::ceil(device(high.x + margin + 1, pixels_.width))),
-                     static_cast<int>(std::ceil(device(high.y + margin + 1, pixels_.height)))});
+  note_drawn(Box{static_cast<int>(std::floor(device(low.x - margin, pixels_.width))),
+                 static_cast<int>(std::floor(device(low.y - margin, pixels_.height))),
+                 static_cast<int>(std::ceil(device(high.x + margin + 1, pixels_.width))),
+                 static_cast<int>(std::ceil(device(high.y + margin + 1, pixels_.height)))});
 }
 
-void RasterCanvas::drawing_within(Box box) {
+void RasterCanvas::note_drawn(Box box) {
   box = {std::clamp(box.x0, 0, pixels_.width), std::clamp(box.y0, 0, pixels_.height),
          std::clamp(box.x1, 0, pixels_.width), std::clamp(box.y1, 0, pixels_.height)};
   if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
@@ -61,7 +62,7 @@ void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   // leaves out its end point, which the next side starts with. Wide sides keep round ends at
   // any width: they close the corners.
   const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}, {x1, y1}};
-  drawing_within(corners[0], corners[2]);
+  note_lines(corners[0], corners[2]);
   int step = 0;
   for (int i = 0; i < 4; ++i) draw_line(corners[i], corners[i + 1], step);
 }
@@ -74,8 +75,8 @@ void RasterCanvas::MoveTo(int x, int y) {
 void RasterCanvas::LineTo(int x, int y) {
   const TPoint from = PenPos;
   PenPos = {x, y};
-  drawing_within({std::min(from.x, x), std::min(from.y, y)},
-                 {std::max(from.x, x), std::max(from.y, y)});
+  note_lines({std::min(from.x, x), std::min(from.y, y)},
+             {std::max(from.x, x), std::max(from.y, y)});
   segment(from, PenPos);
 }
 
@@ -92,7 +93,7 @@ void RasterCanvas::Polyline(std::span<const TPoint> points) {
     bottom = std::max(bottom, y);
   }
   const TPoint low{left, top}, high{right, bottom};
-  drawing_within(low, high);
+  note_lines(low, high);
   // A curve is drawn without a virtual call per segment, and a solid 1-pixel one at ratio 1 that
   // lies on the surface, most of the function view's pixels, in one go; at other ratios a line
   // that is not round works out its pen once.
@@ -101,9 +102,8 @@ void RasterCanvas::Polyline(std::span<const TPoint> points) {
       pixels_.contains(high.x, high.y)) {
     solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
   } else if (ratio_ != 1.0 && (width == 1 || ends_flat(width))) {
-    const ScaledPen pen(pattern_of(Pen), width, ratio_);
-    for (std::size_t i = 1; i < points.size(); ++i)
-      scaled_line(pixels_, points[i - 1], points[i], pixel(Pen.Color), pen, pattern_step_);
+    scaled_polyline(pixels_, points, pixel(Pen.Color), {pattern_of(Pen), width, ratio_},
+                    pattern_step_);
   } else {
     for (std::size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);
   }
@@ -117,7 +117,8 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   const std::uint32_t colour = pixel(Font.Color);
   int pen = 0;  // 1/64 pixel from x
   char32_t previous = 0;
-  Box letters{x, baseline, x, baseline};
+  constexpr int kFar = std::numeric_limits<int>::max();
+  Box letters{kFar, kFar, -kFar, -kFar};  // none yet
   for (const char32_t c : decode_utf8(text)) {
     if (previous != 0) pen += glyphs_->kerning(height, previous, c);
     previous = c;
@@ -134,7 +135,7 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
         if (g->ink(column, row)) pixels_.set(left + column, top + row, colour);
     pen += g->advance;
   }
-  drawing_within(letters);
+  note_drawn(letters);
 }
 
 void RasterCanvas::segment(TPoint from, TPoint to) {

@@ -47,10 +47,10 @@ class RasterCanvas : public Canvas {
     int x0, y0, x1, y1;
   };
 
-  // Lines with the pen between points of the rectangle from `low` to `high`, or anything within
-  // `box`, are drawn from now on.
-  void drawing_within(TPoint low, TPoint high);
-  void drawing_within(Box box);
+  // Notes for the next clear that lines with the pen between points of the rectangle from `low`
+  // to `high` (pixels of the views) are drawn, or anything within `box` (device pixels).
+  void note_lines(TPoint low, TPoint high);
+  void note_drawn(Box box);
   // The part of a polyline from `from` up to, not including, `to`, with the pen.
   void segment(TPoint from, TPoint to);
   void draw_line(TPoint from, TPoint to, int& step);

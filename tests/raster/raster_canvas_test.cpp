@@ -94,7 +94,7 @@ TEST(RasterCanvas, RefreshClearsEverythingToTheWindowColour) {
 
 // A clear fills only what the canvas has drawn since the one before, so whatever one drawing
 // leaves, the next clear must take away: a rectangle, lines and curves with every kind of pen and
-// text, each alone and partly off the surface, at ratios 1, 1.25 and 2. Whatever the pixels held
+// text, each alone, some partly off the surface, at ratios 0.5 to 2. Whatever the pixels held
 // before the first clear, before a retarget, or in another window colour goes all the same.
 TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
   using Drawing = void (*)(RasterCanvas&);
@@ -117,6 +117,21 @@ TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
         c.Polyline(std::vector<TPoint>{{36, 20}, {37, 21}, {45, 22}});
       },
       [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 1};
+        c.MoveTo(12, 26);
+        c.LineTo(10, 24);
+      },
+      [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 1};
+        c.MoveTo(3, 3);
+        c.LineTo(4, 2);
+      },
+      [](RasterCanvas& c) {
+        c.Pen = {psSolid, clRed, 1};
+        c.MoveTo(3, 3);
+        c.LineTo(2, 5);
+      },
+      [](RasterCanvas& c) {
         c.Font.Color = clRed;
         c.TextOut(30, 30, "LI");
         c.TextOut(-1, 16, "L");
@@ -129,7 +144,7 @@ TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
   };
   constexpr std::uint32_t kJunk = 0xFF123456;
   TwoLetters letters;
-  for (const double ratio : {1.0, 1.25, 2.0}) {
+  for (const double ratio : {0.5, 1.0, 1.25, 1.5, 2.0}) {
     const int size = static_cast<int>(40 * ratio);
     Surface fresh(size, size);
     fresh.data.assign(fresh.data.size(), kJunk);
@@ -224,22 +239,23 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
 // A canvas draws a whole curve in one go; it must set the pixels that MoveTo and LineTo through
 // the same points set, and leave pen and pattern where they leave them. A curve of steep, flat
 // and repeated points, on the surface and leaving it on every side, with every kind of pen at
-// ratios 1, 1.25 and 2; one more dotted line after it shows where the pattern stands. Steps to
+// ratios 1, 1.25, 2 and 3; one more dotted line after it shows where the pattern stands. Steps to
 // each of the eight neighbours and to the same point come between the longer ones.
 TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
   const std::vector<TPoint> on_surface{{0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},
                                        {31, 6},  {32, 39}, {39, 38}, {38, 0},  {20, 12}, {21, 12},
                                        {22, 13}, {22, 14}, {21, 15}, {20, 15}, {19, 14}, {19, 14},
-                                       {19, 13}, {20, 12}, {20, 11}, {21, 10}};
+                                       {19, 13}, {20, 12}, {20, 11}, {21, 10}, {22, 10}};
   std::vector<TPoint> leaving = on_surface;
-  leaving.insert(leaving.end(), {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}});
+  leaving.insert(leaving.end(),
+                 {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}, {0, 1}, {-1, 0}, {0, 0}});
   const TPen pens[] = {{psSolid, clNavy, 1},
                        {psDot, clNavy, 1},
                        {psDash, clNavy, 0},
                        {psSolid, clNavy, 2},
                        {psSolid, clNavy, 3}};
   TwoLetters letters;
-  for (const double ratio : {1.0, 1.25, 2.0}) {
+  for (const double ratio : {1.0, 1.25, 2.0, 3.0}) {
     const int size = static_cast<int>(40 * ratio);
     for (const TPen& pen : pens) {
       for (const std::vector<TPoint>& points : {on_surface, leaving}) {
