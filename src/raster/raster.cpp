@@ -337,7 +337,7 @@ class NeighbourSteps {
                pen.half_width * 2 == ratio_) {
     if (!known_) return;
     const int size = 3 * ratio_;
-    std::array<std::uint32_t, 9 * kLargestRatio * kLargestRatio> scratch{};
+    std::array<std::uint32_t, std::size_t{9} * kLargestRatio * kLargestRatio> scratch{};
     Pixels surface{reinterpret_cast<std::uint8_t*>(scratch.data()),
                    static_cast<std::ptrdiff_t>(size * sizeof(std::uint32_t)), size, size};
     for (int dy = -1; dy <= 1; ++dy) {
@@ -347,9 +347,10 @@ class NeighbourSteps {
         length_ = 0;
         scaled_line(surface, {1, 1}, {1 + dx, 1 + dy}, 1, pen, length_);
         Stamp& stamp = stamps_[index(dx, dy)];
+        const std::uint32_t* pixel = scratch.data();
         for (int y = 0; y < size; ++y)
-          for (int x = 0; x < size; ++x)
-            if (scratch[static_cast<std::size_t>(y * size + x)] != 0 && stamp.count < kMost)
+          for (int x = 0; x < size; ++x, ++pixel)
+            if (*pixel != 0 && stamp.count < kMost)
               stamp.pixels[stamp.count++] = {x - ratio_, y - ratio_};
       }
     }
