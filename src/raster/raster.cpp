@@ -344,8 +344,8 @@ class NeighbourSteps {
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dy == 0) continue;
         std::fill(scratch.begin(), scratch.end(), 0);
-        length_ = 0;
-        scaled_line(surface, {1, 1}, {1 + dx, 1 + dy}, 1, pen, length_);
+        int step = 0;
+        scaled_line(surface, {1, 1}, {1 + dx, 1 + dy}, 1, pen, step);
         Stamp& stamp = stamps_[index(dx, dy)];
         const std::uint32_t* pixel = scratch.data();
         for (int y = 0; y < size; ++y)
@@ -363,7 +363,7 @@ class NeighbourSteps {
     const Stamp& stamp = stamps_[index(to.x - from.x, to.y - from.y)];
     for (int i = 0; i < stamp.count; ++i)
       pixels.set(from.x * ratio_ + stamp.pixels[i].x, from.y * ratio_ + stamp.pixels[i].y, colour);
-    step += length_;
+    step += ratio_;  // the device pixels along one square
     return true;
   }
 
@@ -380,7 +380,6 @@ class NeighbourSteps {
 
   int ratio_;
   bool known_;
-  int length_ = 0;  // device pixels along the step: the ratio
   std::array<Stamp, 9> stamps_;
 };
 

@@ -105,8 +105,7 @@ TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
       },
       [](RasterCanvas& c) {
         c.Pen = {psDot, clRed, 1};
-        c.MoveTo(28, 3);
-        c.LineTo(45, 6);
+        line(c, 28, 3, 45, 6);
       },
       [](RasterCanvas& c) {
         c.Pen = {psSolid, clRed, 2};
@@ -118,18 +117,15 @@ TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
       },
       [](RasterCanvas& c) {
         c.Pen = {psSolid, clRed, 1};
-        c.MoveTo(12, 26);
-        c.LineTo(10, 24);
+        line(c, 12, 26, 10, 24);
       },
       [](RasterCanvas& c) {
         c.Pen = {psSolid, clRed, 1};
-        c.MoveTo(3, 3);
-        c.LineTo(4, 2);
+        line(c, 3, 3, 4, 2);
       },
       [](RasterCanvas& c) {
         c.Pen = {psSolid, clRed, 1};
-        c.MoveTo(3, 3);
-        c.LineTo(2, 5);
+        line(c, 3, 3, 2, 5);
       },
       [](RasterCanvas& c) {
         c.Font.Color = clRed;
@@ -139,8 +135,7 @@ TEST(RasterCanvas, RefreshLeavesNothingOfWhatWasDrawnBefore) {
   };
   const auto quiet = [](RasterCanvas& c) {
     c.Pen = {psSolid, clBlack, 1};
-    c.MoveTo(18, 18);
-    c.LineTo(22, 19);
+    line(c, 18, 18, 22, 19);
   };
   constexpr std::uint32_t kJunk = 0xFF123456;
   TwoLetters letters;
