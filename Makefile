@@ -27,7 +27,7 @@ run: build
 
 # The browser tests open the page, so the suite builds it too.
 test: build web
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
 
 $(SAN_BUILD)/build.ninja:
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDERINO_SANITIZE=ON
@@ -36,7 +36,7 @@ test-sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j2
+	  ctest --test-dir $(SAN_BUILD) --output-on-failure --no-tests=error -j2
 
 bench: build web
 	tools/run-bench $(BUILD)
@@ -59,9 +59,13 @@ web: configure
 package: build web
 	cmake --build $(BUILD) --target package
 
-# clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones).
-lint: build
+# clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones) and
+# every header they include, in each build: the page's through its own compile database, parsed
+# for WebAssembly against emscripten's system headers as em++ compiles it.
+lint: build web
 	run-clang-tidy -p $(BUILD) -quiet '^$(CURDIR)/src/'
+	run-clang-tidy -p $(WEB_BUILD) -quiet -extra-arg=--target=wasm32-unknown-emscripten \
+	  $(addprefix -extra-arg=,$(filter --sysroot=%,$(shell em++ --cflags))) '^$(CURDIR)/src/'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
