@@ -8,7 +8,7 @@
 // rest is announced.
 const SETTLE_MS = 500;
 
-class Spoken {
+export class Spoken {
   // `numbers` the table's element, `status` the live region. The table goes after the panel's
   // last control: read after them, and shown below them in the touch layout.
   constructor(bridge, canvas, bar, panel, numbers, status) {
@@ -68,5 +68,3 @@ class Spoken {
     this.numbers.replaceChildren(caption, head, body);
   }
 }
-
-return { Spoken };

@@ -2,10 +2,10 @@
 // The address's fragment names the setting on screen, so that a link shows that picture.
 
 // The fragment as typed; a broken percent escape stays as it is and is then not read.
-function decoded(fragment) {
+export function decoded(fragment) {
   try {
     return decodeURIComponent(fragment);
-  } catch (e) {
+  } catch {
     return fragment;
   }
 }
@@ -13,7 +13,7 @@ function decoded(fragment) {
 // The page writes the address at most ten times a second: writing it costs a browser more than
 // drawing a step, and of a drag through the scroll bar only its end matters. An address that
 // someone else changed meanwhile (a link typed in) is left alone: its hashchange is on its way.
-class Address {
+export class Address {
   // `shown` gives the fragment of the picture on screen.
   constructor(shown) {
     this.shown = shown;
@@ -44,5 +44,3 @@ class Address {
     this.writtenAt = performance.now();
   }
 }
-
-return { Address };

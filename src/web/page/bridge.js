@@ -16,7 +16,7 @@ const text = (pointer) => UTF8ToString(pointer);
 const json = (pointer) => JSON.parse(UTF8ToString(pointer));
 const pictureSize = () => ({ width: Module._kal_picture_width(), height: Module._kal_picture_height() });
 
-return {
+export const bridge = {
   // Creates the window as the desktop does when it starts and is first shown.
   start: (decimalSeparator) => Module._kal_start(put(decimalSeparator)),
   // A control of the table used, with the item or position for a radio group or the scroll

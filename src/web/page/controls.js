@@ -64,7 +64,7 @@ function element(control, item) {
 
 // Makes every control of `table` inside `form`. A radio item's id and tooltip go to its button,
 // and its label shows the tooltip too.
-function build(form, table) {
+export function build(form, table) {
   const made = [];
   const items = new Map();  // a radio group's items so far
   for (const control of table) {
@@ -130,7 +130,7 @@ class FiringAngle {
 
 // Every control whose handler the compiled code holds calls it through `use(id, value)`.
 // Returns the firing angle.
-function connect(table, use) {
+export function connect(table, use) {
   let angle = null;
   for (const control of table) {
     const e = document.getElementById(control.id);
@@ -148,5 +148,3 @@ function connect(table, use) {
   }
   return angle;
 }
-
-return { build, connect };

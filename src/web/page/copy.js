@@ -4,7 +4,7 @@
 // clipboardData, which a browser grants a page opened from file:// too.
 
 // `button` copies the numbers even over a selection; `copied` hears of every copy of them.
-function offer(bridge, button, copied) {
+export function offer(bridge, button, copied) {
   let asked = false;  // the button's copy, which takes the numbers even over a selection
   document.addEventListener('copy', (e) => {
     const selection = document.getSelection();
@@ -22,5 +22,3 @@ function offer(bridge, button, copied) {
     }
   });
 }
-
-return { offer };

@@ -43,12 +43,10 @@ function download(blob, name) {
 // The snapshot asks nothing: the browser's download shows where it went and numbers a second
 // file of the same name itself. `canvas` holds the picture in the device pixels of the screen,
 // as the window's snapshot does.
-function offer(bitmapButton, pngButton, canvas) {
+export function offer(bitmapButton, pngButton, canvas) {
   bitmapButton.addEventListener('click', () => {
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     download(new Blob([bitmap(pixels, canvas.width, canvas.height)], { type: 'image/bmp' }), 'KALDERINO01.BMP');
   });
   pngButton.addEventListener('click', () => canvas.toBlob((blob) => download(blob, 'KALDERINO01.png'), 'image/png'));
 }
-
-return { offer };

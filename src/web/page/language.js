@@ -6,17 +6,17 @@
 // stays the browser's: the language changes no digit.
 
 // The language a fragment asks for, or null.
-function askedIn(fragment) {
+export function askedIn(fragment) {
   const found = /(?:^|&)lang=([^&]*)/.exec(fragment);
   return found ? found[1] : null;
 }
 
 // The fragment without its language: the setting, as the compiled code reads it.
-function settingIn(fragment) {
+export function settingIn(fragment) {
   return fragment.split('&').filter((part) => !part.startsWith('lang=')).join('&');
 }
 
-class Language {
+export class Language {
   // `fragment` is the address's as the page is opened.
   constructor(bridge, fragment) {
     this.asked = askedIn(fragment);
@@ -58,5 +58,3 @@ class Language {
     return asked !== this.code && this.texts.languages.some((l) => l.code === asked);
   }
 }
-
-return { Language, settingIn };

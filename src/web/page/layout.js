@@ -20,10 +20,32 @@ const GAP = 4;
 const SETTLE_MS = 250;
 
 // The largest ratio at or below `wanted`, else the smallest.
-function step(ratios, wanted) {
+export function step(ratios, wanted) {
   let r = ratios[0];
   for (const s of ratios) if (s <= wanted + 1e-9) r = s;
   return r;
+}
+
+// The scale at which the window's layout and the row of `belowHeight` pixels under it fill a
+// browser window of `width` x `height` CSS pixels.
+export function windowFit(width, height, belowHeight) {
+  return Math.min(width / CLIENT_WIDTH, height / (CLIENT_HEIGHT + belowHeight));
+}
+
+// The scale at which the touch layout's picture fills what its controls leave of the window.
+export function touchFit(width, height, landscape) {
+  const room = landscape
+    ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
+    : [width - 2 * GAP, height - ANGLE_ROW - PANEL_HEIGHT - 4 * GAP];
+  return Math.max(0.1, Math.min(room[0] / PICTURE_WIDTH, room[1] / PICTURE_HEIGHT));
+}
+
+// The ratio `base` the picture is drawn at for a layout scaled to `fit` on a screen of `dpr`
+// device pixels to a CSS pixel, and the largest scale up to `fit` at which that ratio is a step;
+// below the first step the picture drawn at it, shown smaller.
+export function scaleAt(ratios, fit, dpr) {
+  const base = fit * dpr >= ratios[0] ? step(ratios, fit * dpr) : ratios[0];
+  return { base, scale: Math.min(fit, base / dpr) };
 }
 
 // `at` CSS pixels moved to the nearest whole device pixel.
@@ -32,7 +54,7 @@ function onDevicePixel(at) {
   return Math.round(at * dpr) / dpr;
 }
 
-class Layout {
+export class Layout {
   // `parts`: the stage that holds the form and the row below it, the canvas, and the touch
   // layout's place for the picture. `drawAt(ratio)` draws the picture anew at a ratio;
   // `pictureSize()` gives its size in device pixels at the ratio drawn at.
@@ -63,7 +85,7 @@ class Layout {
     document.body.classList.remove('touch', 'landscape');
     stage.style.transform = '';
     const belowHeight = below.offsetHeight;
-    const fit = Math.min(width / CLIENT_WIDTH, height / (CLIENT_HEIGHT + belowHeight));
+    const fit = windowFit(width, height, belowHeight);
     if (!this.coarse.matches && fit >= READABLE_SCALE) this.windowLayout(width, height, fit, belowHeight);
     else this.touchLayout(width, height);
     this.zoomed();
@@ -83,10 +105,7 @@ class Layout {
     const landscape = width > height;
     document.body.classList.add('touch');
     document.body.classList.toggle('landscape', landscape);
-    const room = landscape
-      ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
-      : [width - 2 * GAP, height - ANGLE_ROW - PANEL_HEIGHT - 4 * GAP];
-    const scale = this.scaleFor(Math.max(0.1, Math.min(room[0] / PICTURE_WIDTH, room[1] / PICTURE_HEIGHT)));
+    const scale = this.scaleFor(touchFit(width, height, landscape));
     const area = this.parts.area;
     area.style.width = `${PICTURE_WIDTH * scale}px`;
     area.style.height = `${PICTURE_HEIGHT * scale}px`;
@@ -94,12 +113,10 @@ class Layout {
     this.place(onDevicePixel(box.left + window.scrollX), onDevicePixel(box.top + window.scrollY), scale);
   }
 
-  // The largest scale up to `fit` at which the picture's ratio is a step; below the first step
-  // the picture drawn at it, shown smaller.
   scaleFor(fit) {
-    const dpr = window.devicePixelRatio;
-    this.base = fit * dpr >= this.ratios[0] ? step(this.ratios, fit * dpr) : this.ratios[0];
-    return Math.min(fit, this.base / dpr);
+    const { base, scale } = scaleAt(this.ratios, fit, window.devicePixelRatio);
+    this.base = base;
+    return scale;
   }
 
   place(left, top, scale) {
@@ -128,5 +145,3 @@ class Layout {
     canvas.classList.toggle('smooth', this.scale * dpr < this.base);
   }
 }
-
-return { Layout, PICTURE_WIDTH, PICTURE_HEIGHT };

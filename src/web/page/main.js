@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the window: builds the controls from the compiled code's table, turns
 // clicks, keys and the wheel into its calls, copies its texts into the labels, shows its pixels
-// on the canvas and keeps the setting in the address's fragment. The build joins the files of
-// this folder into the page in a fixed order, each inside a function of its own: what a file
-// returns is known to the files after it by the file's name (bridge, address, language,
-// downloads, tone, controls, layout, touch, access, copy). This one runs before the compiled
-// code and starts once that is ready.
+// on the canvas and keeps the setting in the address's fragment. The build bundles this module
+// and those it imports into one script of the page (a page opened from file:// loads no
+// modules), which runs before the compiled code and starts once that is ready.
+import * as access from './access.js';
+import * as address from './address.js';
+import { bridge } from './bridge.js';
+import * as controls from './controls.js';
+import * as copy from './copy.js';
+import * as downloads from './downloads.js';
+import * as language from './language.js';
+import * as layout from './layout.js';
+import * as tone from './tone.js';
+import * as touch from './touch.js';
 
 // The user's decimal separator for the phase column, as the desktop takes the system's.
 function decimalSeparator() {
@@ -13,7 +21,7 @@ function decimalSeparator() {
     const languages = navigator.languages && navigator.languages.length ? navigator.languages : navigator.language;
     const decimal = new Intl.NumberFormat(languages).formatToParts(0.5).find((p) => p.type === 'decimal');
     if (decimal) return decimal.value;
-  } catch (e) {
+  } catch {
     // An unknown language tag keeps the point.
   }
   return '.';

@@ -80,7 +80,7 @@ class TonePlayer {
 // The tone button `button` showing `icon`, with its context menu `menu`. The tests start it on a
 // context of their own through window.kalderinoSound. Returns what the page calls after every
 // change.
-function toneButton(bridge, button, icon, menu) {
+export function toneButton(bridge, button, icon, menu) {
   button.setAttribute('aria-haspopup', 'menu');
   button.append(icon);
   const texts = bridge.soundTexts();
@@ -140,14 +140,14 @@ function toneButton(bridge, button, icon, menu) {
       if (!context) {
         try {
           context = new AudioContextClass({ sampleRate: bridge.toneRate() });
-        } catch (e) {
+        } catch {
           // Older engines take no options and play at the device's own rate.
           context = new AudioContextClass();
         }
         context.addEventListener('error', disable);
       }
       context.resume().catch(disable);
-    } catch (e) {
+    } catch {
       disable();
       return;
     }
@@ -254,5 +254,3 @@ function toneButton(bridge, button, icon, menu) {
   window.kalderinoSound = { start, stop };
   return () => follow(false);
 }
-
-return { toneButton };

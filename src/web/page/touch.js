@@ -7,7 +7,7 @@
 // thumb after the track's start to half a thumb before its end.
 const THUMB = 16;
 
-function angleButtons(angle, minus, plus) {
+export function angleButtons(angle, minus, plus) {
   minus.addEventListener('click', () => angle.moveTo(angle.position - 1));
   plus.addEventListener('click', () => angle.moveTo(angle.position + 1));
 
@@ -37,5 +37,3 @@ function angleButtons(angle, minus, plus) {
     bar.addEventListener('pointercancel', end);
   });
 }
-
-return { angleButtons };

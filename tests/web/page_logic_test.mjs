@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's pure logic in Node, without a browser: the link's fragment as typed, the language
+// it asks for, and the layout's arithmetic. The expected figures are worked out by hand.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { decoded } from '../../src/web/page/address.js';
+import { askedIn, settingIn } from '../../src/web/page/language.js';
+import { scaleAt, step, touchFit, windowFit } from '../../src/web/page/layout.js';
+
+test('a fragment is decoded, and one with a broken escape stays as typed', () => {
+  for (const [typed, meant] of [
+    ['fkt=2&alpha=90', 'fkt=2&alpha=90'],
+    ['view=spek%20', 'view=spek '],
+    ['lang=de&x=%C3%A4', 'lang=de&x=ä'],
+    ['alpha=9%', 'alpha=9%'],
+    ['x=%E0%A4%A', 'x=%E0%A4%A'],
+  ])
+    assert.equal(decoded(typed), meant, typed);
+});
+
+test('the language is the fragment\'s whole key lang, and the setting is the rest', () => {
+  for (const [fragment, asked, setting] of [
+    ['lang=en', 'en', ''],
+    ['fkt=1&lang=de&alpha=30', 'de', 'fkt=1&alpha=30'],
+    ['fkt=1&alpha=30', null, 'fkt=1&alpha=30'],
+    ['xlang=en&fkt=2', null, 'xlang=en&fkt=2'],
+    ['fkt=2&lang=', '', 'fkt=2'],
+  ]) {
+    assert.equal(askedIn(fragment), asked, fragment);
+    assert.equal(settingIn(fragment), setting, fragment);
+  }
+});
+
+test('the picture is drawn at the largest ratio at or below the wanted one', () => {
+  const ratios = [1, 1.5, 2, 3];
+  for (const [wanted, ratio] of [[0.5, 1], [1, 1], [1.75, 1.5], [2 - 1e-12, 2], [2.5, 2], [8, 3]])
+    assert.equal(step(ratios, wanted), ratio, String(wanted));
+  // Scaled to 0.9 on a screen of 2: 1.8 device pixels wanted, 1.5 drawn, so the layout shrinks
+  // to 0.75 and the picture covers its device pixels exactly. Below the first ratio the picture
+  // is drawn at it and shown smaller; above 1 on a screen of 1 the layout keeps scale 1.
+  for (const [fit, dpr, base, scale] of [[0.9, 2, 1.5, 0.75], [0.8, 1, 1, 0.8], [1.2, 1, 1, 1], [1.5, 2, 3, 1.5]])
+    assert.deepEqual(scaleAt(ratios, fit, dpr), { base, scale }, `${fit} at ${dpr}`);
+});
+
+test('the window layout fits the client area and the row below; the touch layout its picture', () => {
+  // 1016 x 714 and a row of 40 below it.
+  assert.equal(windowFit(1016, 754, 40), 1);
+  assert.equal(windowFit(2032, 754, 40), 1);
+  assert.equal(windowFit(508, 2000, 40), 0.5);
+  // Landscape 1400 x 800: 1088 x 744 beside the panel of 300 and under the angle row of 44,
+  // with three gaps of 4 each way; the height decides, 744 / 714.
+  assert.equal(touchFit(1400, 800, true), 744 / 714);
+  // Portrait 400 x 900: 392 wide between two gaps; 690 high under the angle row, the panel's
+  // 150 and four gaps; the width decides, 392 / 751.
+  assert.equal(touchFit(400, 900, false), 392 / 751);
+  assert.equal(touchFit(100, 100, false), 0.1);
+});
