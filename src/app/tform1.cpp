@@ -71,17 +71,16 @@ void TForm1::create_controls() {
     QWidget* parent = std::string_view(c.parent) == "Form1"
                           ? this
                           : findChild<QWidget*>(QString::fromLatin1(c.parent));
-    make_control(c, parent);
+    QWidget* widget = make_control(c, parent);
+    if (c.output != nullptr) outputs_.emplace_back(widget, c.output);
+    if (c.kind == ControlKind::scroll_bar) SB_alpha_ = static_cast<QScrollBar*>(widget);
+    if (c.kind == ControlKind::tone_button) sound_ = static_cast<SoundControl*>(widget);
+    if (c.role == ControlRole::snapshot)
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+              &TForm1::BhardcopyClick);
+    if (c.role == ControlRole::quit)
+      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &TForm1::close);
   }
-  Bfkt_ = findChild<QPushButton*>(QStringLiteral("Bfkt"));
-  L_Fkt_text_ = findChild<QLabel*>(QStringLiteral("L_Fkt_text"));
-  L_Info_ = findChild<QLabel*>(QStringLiteral("L_Info"));
-  Rbunt_ = findChild<QButtonGroup*>(QStringLiteral("Rbunt"));
-  SB_alpha_ = findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
-  sound_ = findChild<SoundControl*>(QStringLiteral("Bton"));
-  findChild<QButtonGroup*>(QStringLiteral("Reinzel"))
-      ->button(state().reinzel_item)
-      ->setChecked(true);
 
   for (const Control& c : kControls) {
     const QString id = QString::fromLatin1(c.id);
@@ -105,10 +104,6 @@ void TForm1::create_controls() {
               });
     }
   }
-  connect(findChild<QPushButton*>(QStringLiteral("Bhardcopy")), &QPushButton::clicked, this,
-          &TForm1::BhardcopyClick);
-  connect(findChild<QPushButton*>(QStringLiteral("Bende")), &QPushButton::clicked, this,
-          &TForm1::close);
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
           &TForm1::copy_numbers);
 }
@@ -118,10 +113,6 @@ void TForm1::Form_create() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(window_origin(screen->geometry(), screen->availableGeometry()));
 
-  {
-    const QSignalBlocker block(Rbunt_);
-    Rbunt_->button(state().hg_weiss ? 0 : 1)->setChecked(true);
-  }
   logic_.Form_create();
   show_logic();
   setWindowTitle(QString::fromUtf8(kalderino::tr(kBanner)));
@@ -163,11 +154,29 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::show_logic() {
-  Bfkt_->setText(QString::fromStdString(logic_.bfkt_caption()));
-  L_Info_->setText(QString::fromStdString(logic_.info_caption()));
-  L_Info_->adjustSize();
-  L_Fkt_text_->setText(QString::fromStdString(logic_.fkt_text()));
-  L_Fkt_text_->adjustSize();
+  for (const auto& [widget, output] : outputs_) {
+    const QString text = QString::fromStdString((logic_.*output)());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      button->setText(text);
+    } else {
+      auto* label = static_cast<QLabel*>(widget);
+      label->setText(text);
+      label->adjustSize();
+    }
+  }
+  // The items and the position the state holds, shown without calling their handlers again.
+  for (const Control& c : kControls) {
+    if (c.shows == nullptr) continue;
+    const int value = state().*(c.shows);
+    if (c.kind == ControlKind::scroll_bar) {
+      const QSignalBlocker block(SB_alpha_);
+      SB_alpha_->setValue(value);
+    } else {
+      auto* group = findChild<QButtonGroup*>(QString::fromLatin1(c.id));
+      const QSignalBlocker block(group);
+      group->button(value)->setChecked(true);
+    }
+  }
   sound_->follow(logic_.state());
   // Qt has no announcement of its own: a screen reader learns of the new picture from the
   // description of the drawing area, and of the angle from the scroll bar's.

@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/fourier.h"
 #include "model/program_state.h"
@@ -13,9 +16,6 @@
 #include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
-class QButtonGroup;
-class QLabel;
-class QPushButton;
 class QScrollBar;
 
 namespace kalderino {
@@ -66,10 +66,8 @@ class TForm1 : public QWidget {
   WindowLogic logic_;
   bool activated_ = false;
 
-  QPushButton* Bfkt_ = nullptr;
-  QLabel* L_Fkt_text_ = nullptr;
-  QLabel* L_Info_ = nullptr;
-  QButtonGroup* Rbunt_ = nullptr;
+  // The controls that show a caption of the window logic, each with its caption.
+  std::vector<std::pair<QWidget*, const std::string& (WindowLogic::*)() const>> outputs_;
   QScrollBar* SB_alpha_ = nullptr;
   SoundControl* sound_ = nullptr;
   PictureArea* picture_ = nullptr;

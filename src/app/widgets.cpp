@@ -19,8 +19,8 @@ namespace kalderino {
 
 namespace {
 
-QFont font_of(const char* family, int pixel_size) {
-  QFont f(QString::fromLatin1(family));
+QFont font_of(const QString& family, int pixel_size) {
+  QFont f(family);
   f.setPixelSize(pixel_size);
   f.setStyleHint(QFont::SansSerif);
   return f;
@@ -151,19 +151,13 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
 
 }  // namespace
 
-// The window's sans-serif: Liberation Sans where it is installed, else DejaVu Sans. "Arial
-// Narrow" and "Arial" map to the Liberation faces of the same metrics.
 QFont control_font(ControlFont font) {
-  switch (font) {
-    case ControlFont::narrow:
-      return font_of("Liberation Sans Narrow", 13);
-    case ControlFont::arial:
-      return font_of("Liberation Sans", 13);
-    case ControlFont::window:
-      break;
-  }
-  const bool liberation = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"));
-  return font_of(liberation ? "Liberation Sans" : "DejaVu Sans", 11);
+  const ControlFace& face = face_of(font);
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : face.families)
+    if (installed.contains(QString::fromLatin1(family)))
+      return font_of(QString::fromLatin1(family), face.pixels);
+  return font_of(QString::fromLatin1(face.families.front()), face.pixels);
 }
 
 QImage backing_image_for(QSize size, qreal ratio) {

@@ -17,6 +17,7 @@ class QPaintEvent;
 
 namespace kalderino {
 
+// The face of `font` (kControlFaces): the first of its families that is installed.
 QFont control_font(ControlFont font);
 
 // A white image of `size` pixels of the window at `ratio` device pixels to a pixel, so that

@@ -23,6 +23,7 @@
 #include "views/caption_strip.h"
 #include "views/window_size.h"
 #include "window_logic/controls.h"
+#include "window_logic/json_writer.h"
 #include "window_logic/link.h"
 #include "window_logic/window_logic.h"
 
@@ -73,88 +74,100 @@ std::optional<std::string_view> input_text(int length) {
   return std::string_view(input.data(), static_cast<std::size_t>(length));
 }
 
-constexpr std::array<std::string_view, 10> kKindNames{
-    "panel",       "plain_panel", "rule",       "button",        "label",
-    "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
-constexpr std::array<std::string_view, 3> kFontNames{"window", "narrow", "arial"};
-
-// The table of controls as a JSON array of objects with the fields of Control; "handler" says
-// whether the compiled code handles a click ("click") or a new item or position ("change").
-std::string controls_json() {
-  std::string out = "[";
-  for (const Control& c : kControls) {
-    if (out.size() > 1) out += ',';
-    out += "{\"id\":" + quoted(c.id) + ",\"parent\":" + quoted(c.parent) +
-           ",\"kind\":" + quoted(kKindNames[static_cast<std::size_t>(c.kind)]) +
-           ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) +
-           ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height) +
-           ",\"font\":" + quoted(kFontNames[static_cast<std::size_t>(c.font)]) +
-           ",\"caption\":" + quoted(tr(c.caption)) + ",\"tooltip\":" + quoted(tr(c.tooltip)) +
-           ",\"spokenName\":" + quoted(tr(c.spoken_name)) + ",\"handler\":" +
-           quoted(c.click != nullptr    ? "click"
-                  : c.change != nullptr ? "change"
-                                        : "");
-    if (c.kind == ControlKind::scroll_bar) out += ",\"max\":" + std::to_string(kMaxPosition);
-    out += '}';
-  }
-  return out + ']';
+// The texts of every row of the table of controls in the page's language, in the table's order;
+// the rest of each row the page's script knows from the description of the interface.
+std::string control_texts_json() {
+  JsonWriter out;
+  out.begin_array();
+  for (const Control& c : kControls)
+    out.begin_object()
+        .member("caption", tr(c.caption))
+        .member("tooltip", tr(c.tooltip))
+        .member("spokenName", tr(c.spoken_name))
+        .end_object();
+  out.end_array();
+  return out.text();
 }
 
 // The texts of the tone control as a JSON object.
 std::string sound_texts_json() {
-  std::string fundamentals;
-  for (const FundamentalChoice& c : kFundamentalChoices) {
-    fundamentals += fundamentals.empty() ? "[" : ",";
-    fundamentals += "{\"f1\":" + std::to_string(c.f1) + ",\"label\":" + quoted(tr(c.label)) +
-                    ",\"tip\":" + quoted(tr(c.tip)) + "}";
-  }
-  return "{\"noDevice\":" + quoted(tr(kNoAudioDeviceTip)) +
-         ",\"fundamentalHeading\":" + quoted(tr(kFundamentalHeading)) +
-         ",\"sourceHeading\":" + quoted(tr(kSourceHeading)) +
-         ",\"partialSumLabel\":" + quoted(tr(kPartialSumLabel)) +
-         ",\"partialSumTip\":" + quoted(tr(kPartialSumTip)) +
-         ",\"waveformLabel\":" + quoted(tr(kWaveformLabel)) +
-         ",\"waveformTip\":" + quoted(tr(kWaveformTip)) + ",\"fundamentals\":" + fundamentals +
-         "]}";
+  JsonWriter out;
+  out.begin_object()
+      .member("noDevice", tr(kNoAudioDeviceTip))
+      .member("fundamentalHeading", tr(kFundamentalHeading))
+      .member("sourceHeading", tr(kSourceHeading))
+      .member("partialSumLabel", tr(kPartialSumLabel))
+      .member("partialSumTip", tr(kPartialSumTip))
+      .member("waveformLabel", tr(kWaveformLabel))
+      .member("waveformTip", tr(kWaveformTip))
+      .key("fundamentals")
+      .begin_array();
+  for (const FundamentalChoice& c : kFundamentalChoices)
+    out.begin_object()
+        .member("f1", c.f1)
+        .member("label", tr(c.label))
+        .member("tip", tr(c.tip))
+        .end_object();
+  out.end_array().end_object();
+  return out.text();
 }
 
 // The picture on screen in words, as a JSON object of PictureWords' fields and its name.
 std::string picture_words_json() {
   const PictureWords w = page->logic.picture_words();
-  return "{\"view\":" + quoted(w.view) + ",\"title\":" + quoted(w.title) +
-         ",\"state\":" + quoted(w.state) + ",\"name\":" + quoted(w.name()) + "}";
+  JsonWriter out;
+  out.begin_object()
+      .member("view", w.view)
+      .member("title", w.title)
+      .member("state", w.state)
+      .member("name", w.name())
+      .end_object();
+  return out.text();
 }
 
 // The coefficient table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
 // while the spectrum is not shown.
 std::string table_json() {
   const std::optional<CoefficientTable> t = page->logic.table();
-  if (!t) return "null";
-  std::string rows;
-  for (const CoefficientRow& r : t->rows) {
-    rows += rows.empty() ? "[" : ",";
-    rows += "[" + quoted(r.left) + "," + quoted(r.right) + "]";
-  }
-  return "{\"leftHead\":" + quoted(t->left_head) + ",\"rightHead\":" + quoted(t->right_head) +
-         ",\"rows\":" + rows + "]}";
+  JsonWriter out;
+  if (!t) return out.null().text();
+  out.begin_object()
+      .member("leftHead", t->left_head)
+      .member("rightHead", t->right_head)
+      .key("rows")
+      .begin_array();
+  for (const CoefficientRow& r : t->rows) out.begin_array().value(r.left).value(r.right).end_array();
+  out.end_array().end_object();
+  return out.text();
 }
 
 // The page's own texts, which the table of controls does not hold, in the chosen language, and
 // every language under its own name for the switch between them.
 std::string page_texts_json() {
-  std::string languages;
+  JsonWriter out;
+  out.begin_object()
+      .member("title", tr(kBanner))
+      .member("png", tr("Anzeige als PNG-Datei abspeichern"))
+      .member("copy", tr("Zahlen als Text kopieren"))
+      .member("copyTip", tr("Die Zahlen des Bildes tabulatorgetrennt in die Zwischenablage, für "
+                            "eine Tabellenkalkulation (Strg+C)"))
+      .member("copied", tr("Zahlen in die Zwischenablage kopiert"))
+      .member("minus", tr("Zündwinkel um 1° verkleinern"))
+      .member("plus", tr("Zündwinkel um 1° vergrößern"))
+      .member("language", tr("Sprache"))
+      .key("languages")
+      .begin_array();
   for (const std::string_view code : kalderino::languages())
-    languages += std::string(languages.empty() ? "[" : ",") + "{\"code\":" + quoted(code) +
-                 ",\"name\":" + quoted(language_name(code)) + "}";
-  return "{\"title\":" + quoted(tr(kBanner)) +
-         ",\"png\":" + quoted(tr("Anzeige als PNG-Datei abspeichern")) +
-         ",\"copy\":" + quoted(tr("Zahlen als Text kopieren")) + ",\"copyTip\":" +
-         quoted(tr("Die Zahlen des Bildes tabulatorgetrennt in die Zwischenablage, für eine "
-                   "Tabellenkalkulation (Strg+C)")) +
-         ",\"copied\":" + quoted(tr("Zahlen in die Zwischenablage kopiert")) +
-         ",\"minus\":" + quoted(tr("Zündwinkel um 1° verkleinern")) +
-         ",\"plus\":" + quoted(tr("Zündwinkel um 1° vergrößern")) +
-         ",\"language\":" + quoted(tr("Sprache")) + ",\"languages\":" + languages + "]}";
+    out.begin_object().member("code", code).member("name", language_name(code)).end_object();
+  out.end_array().end_object();
+  return out.text();
+}
+
+// The row of the table at `row`, or nullptr.
+const Control* control_at(int row) {
+  return row >= 0 && static_cast<std::size_t>(row) < kControls.size()
+             ? &kControls[static_cast<std::size_t>(row)]
+             : nullptr;
 }
 
 // After every handler: the caption strip over the view, as the exporter draws it.
@@ -233,14 +246,24 @@ EMSCRIPTEN_KEEPALIVE const char* kal_page_texts() {
   return texts.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kal_controls() {
-  static const std::string table = kalderino::controls_json();
-  return table.c_str();
+EMSCRIPTEN_KEEPALIVE const char* kal_control_texts() {
+  static const std::string texts = kalderino::control_texts_json();
+  return texts.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kal_bfkt_caption() { return page->logic.bfkt_caption().c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* kal_info_caption() { return page->logic.info_caption().c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* kal_fkt_text() { return page->logic.fkt_text().c_str(); }
+// The caption that the output at `row` of the table shows now, or nullptr for another row.
+EMSCRIPTEN_KEEPALIVE const char* kal_output(int row) {
+  const kalderino::Control* c = kalderino::control_at(row);
+  return c != nullptr && c->output != nullptr ? (page->logic.*(c->output))().c_str() : nullptr;
+}
+
+// The item or position that the control at `row` of the table shows now, or -1 for a row that
+// shows none.
+EMSCRIPTEN_KEEPALIVE int kal_shown(int row) {
+  const kalderino::Control* c = kalderino::control_at(row);
+  return c != nullptr && c->shows != nullptr ? page->logic.state().*(c->shows) : -1;
+}
+
 // The fragment of the picture on screen.
 EMSCRIPTEN_KEEPALIVE const char* kal_fragment() { return page->fragment.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* kal_picture_words() {
@@ -261,17 +284,14 @@ EMSCRIPTEN_KEEPALIVE const char* kal_angle_text() {
   page->text = kalderino::angle_text(page->logic.state().position);
   return page->text.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int kal_position() { return page->logic.state().position; }
-EMSCRIPTEN_KEEPALIVE int kal_reinzel_item() { return page->logic.state().reinzel_item; }
-EMSCRIPTEN_KEEPALIVE int kal_rbunt_item() { return page->logic.state().rbunt_item; }
 
 // The device pixel ratios the page can draw at, as a JSON array, ascending.
 EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
   static const std::string ratios = [] {
-    std::string out;
-    for (const double r : kalderino::raster::kBakedRatios)
-      out += (out.empty() ? "[" : ",") + std::to_string(r);
-    return out + "]";
+    kalderino::JsonWriter out;
+    out.begin_array();
+    for (const double r : kalderino::raster::kBakedRatios) out.value(r);
+    return out.end_array().text();
   }();
   return ratios.c_str();
 }

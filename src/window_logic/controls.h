@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "model/catalogue.h"
+#include "model/program_state.h"
+#include "views/caption_strip.h"
+#include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
 namespace kalderino {
@@ -22,9 +25,38 @@ enum class ControlKind {
   caption_strip,  // the picture's caption above the drawing area, drawn as the exporter does
   tone_button,
 };
+// Their names in the page's description of the controls, in the order above.
+inline constexpr std::array<std::string_view, 10> kControlKindNames{
+    "panel",       "plain_panel", "rule",       "button",        "label",
+    "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
 
 // The window's sans-serif at 11 pixels, a narrow sans-serif at 13 and a sans-serif at 13.
 enum class ControlFont { window, narrow, arial };
+
+// A face of the controls: the first of its families that is installed, at a height in pixels.
+// The Liberation faces travel with the program; the others stand in for them in a browser on a
+// system without them, with the metrics the layout was made for.
+struct ControlFace {
+  std::string_view name;  // in the page's description
+  std::array<const char*, 3> families;
+  int pixels;
+};
+inline constexpr std::array<ControlFace, 3> kControlFaces{{
+    {"window", {"Liberation Sans", "Arial", "DejaVu Sans"}, 11},
+    {"narrow", {"Liberation Sans Narrow", "Arial Narrow", "Nimbus Sans Narrow"}, 13},
+    {"arial", {"Liberation Sans", "Arial", "DejaVu Sans"}, 13},
+}};
+constexpr const ControlFace& face_of(ControlFont font) {
+  return kControlFaces[static_cast<std::size_t>(font)];
+}
+
+// What a shell does with a control besides calling its handler.
+enum class ControlRole {
+  none,
+  snapshot,  // saves what is shown as a numbered bitmap file
+  quit,      // ends the program; the page closes its window where the browser lets it
+};
+inline constexpr std::array<std::string_view, 3> kControlRoleNames{"", "snapshot", "quit"};
 
 struct Control {
   const char* id;      // the widget's objectName, the element's id on the web page
@@ -49,9 +81,15 @@ struct Control {
   void (WindowLogic::*click)() = nullptr;  // a button's handler where both shells share it
   // A radio group's handler with the item chosen, the scroll bar's with its position.
   void (WindowLogic::*change)(int) = nullptr;
+  ControlRole role = ControlRole::none;
+  // An output: the caption that the window logic renews with every handler.
+  const std::string& (WindowLogic::*output)() const = nullptr;
+  // A radio group's item or the scroll bar's position as the state holds it, which the control
+  // shows after every handler and when a link opens a setting.
+  int ProgramState::*shows = nullptr;
 };
 
-// The window's title, the page's too.
+// The window's title, the page's too. Its version is the program's: CMakeLists.txt reads it here.
 inline constexpr const char* kBanner =
     tr_noop("    PROGRAMM    KALDERINO     Das KALDERINO-Team    Version 06.01    Stand 06.09.15");
 
@@ -71,13 +109,14 @@ inline constexpr const char* kCaptionTooltip = tr_noop(
 // their children, in the order in which Tab reaches them and later ones cover earlier ones.
 // The desktop window and the web page both build their controls from it.
 inline constexpr std::array kControls{
+    // Right of the picture, as high as the window.
     Control{.id = "Pschalter",
             .parent = "Form1",
             .kind = ControlKind::panel,
-            .x = 751,
+            .x = kPictureWidth,
             .y = 0,
             .width = 264,
-            .height = 714},
+            .height = kClientHeight},
     Control{.id = "Panel2",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -124,7 +163,8 @@ inline constexpr std::array kControls{
             .width = 240,
             .height = 25,
             .font = ControlFont::narrow,
-            .click = &WindowLogic::Fkt_zeichnen},
+            .click = &WindowLogic::Fkt_zeichnen,
+            .output = &WindowLogic::bfkt_caption},
     Control{.id = "Panel5",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -141,7 +181,8 @@ inline constexpr std::array kControls{
             .height = 50,
             .font = ControlFont::narrow,
             .spoken_name = tr_noop("alle Einzelschwingungen im Bild darstellen"),
-            .change = &WindowLogic::ReinzelClick},
+            .change = &WindowLogic::ReinzelClick,
+            .shows = &ProgramState::reinzel_item},
     Control{.id = "Reinzel_0",
             .parent = "Reinzel",
             .kind = ControlKind::radio_item,
@@ -367,7 +408,8 @@ inline constexpr std::array kControls{
             .width = 200,
             .height = 70,
             .spoken_name = tr_noop("Darstellung am Bildschirm"),
-            .change = &WindowLogic::RbuntClick},
+            .change = &WindowLogic::RbuntClick,
+            .shows = &ProgramState::rbunt_item},
     Control{.id = "Rbunt_0",
             .parent = "Rbunt",
             .kind = ControlKind::radio_item,
@@ -402,7 +444,8 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = tr_noop("Anzeige als   BITMAP-DATEI   abspeichern"),
-            .spoken_name = tr_noop("Anzeige als BITMAP-DATEI abspeichern")},
+            .spoken_name = tr_noop("Anzeige als BITMAP-DATEI abspeichern"),
+            .role = ControlRole::snapshot},
     Control{.id = "Bende",
             .parent = "Pschalter",
             .kind = ControlKind::button,
@@ -412,21 +455,23 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = tr_noop("Programm   KALDERINO   beenden"),
-            .spoken_name = tr_noop("Programm KALDERINO beenden")},
+            .spoken_name = tr_noop("Programm KALDERINO beenden"),
+            .role = ControlRole::quit},
     Control{.id = "P_fkt_text",
             .parent = "Form1",
             .kind = ControlKind::caption_strip,
             .x = 0,
             .y = 0,
-            .width = 752,
-            .height = 34,
+            .width = kCaptionStripWidth,
+            .height = kCaptionStripHeight,
             .tooltip = kCaptionTooltip},
     Control{.id = "L_Fkt_text",
             .parent = "P_fkt_text",
             .kind = ControlKind::label,
             .x = 20,
             .y = 10,
-            .font = ControlFont::arial},
+            .font = ControlFont::arial,
+            .output = &WindowLogic::fkt_text},
     Control{.id = "P_Info_unten",
             .parent = "Form1",
             .kind = ControlKind::panel,
@@ -439,7 +484,8 @@ inline constexpr std::array kControls{
             .kind = ControlKind::label,
             .x = 10,
             .y = 8,
-            .font = ControlFont::narrow},
+            .font = ControlFont::narrow,
+            .output = &WindowLogic::info_caption},
     // Between the information line (x 2 to 331) and the scroll bar, level with the bar.
     Control{.id = "Bton",
             .parent = "Form1",
@@ -457,7 +503,8 @@ inline constexpr std::array kControls{
             .width = 360,
             .height = 24,
             .spoken_name = tr_noop("Zündwinkel"),
-            .change = &WindowLogic::alpha_change},
+            .change = &WindowLogic::alpha_change,
+            .shows = &ProgramState::position},
 };
 
 // The control of that id, or nullptr.

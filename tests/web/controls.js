@@ -55,7 +55,7 @@ async function text(page, id) {
 // holds no control that the table leaves out.
 async function checkAgainstTable(page) {
   const { table, shown, strays } = await page.evaluate(() => {
-    const table = JSON.parse(UTF8ToString(Module._kal_controls()));
+    const table = window.kalderinoControls;
     const shown = {};
     const form = document.getElementById('Form1').getBoundingClientRect();
     for (const c of table) {

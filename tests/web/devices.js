@@ -50,7 +50,7 @@ function geometry() {
     const r = e.getBoundingClientRect();
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
   };
-  const table = JSON.parse(UTF8ToString(Module._kal_controls()));
+  const table = window.kalderinoControls;
   const targets = ['button', 'tone_button', 'radio_item', 'scroll_bar'];
   const controls = [];
   for (const id of [...table.map((c) => c.id), 'alpha_minus', 'alpha_plus', 'Bhardcopy_png', 'Bkopieren', 'Sprache']) {

@@ -3,6 +3,8 @@
 // buffer with its length beside it: nothing longer than the buffer can reach the compiled code,
 // and a NUL is a character like any other instead of the end of the text.
 
+import { CONTROLS } from 'kalderino-interface';
+
 const encoder = new TextEncoder();
 
 // Writes `text` as UTF-8 into the input buffer; its length in bytes, or -1 if it does not fit.
@@ -32,10 +34,16 @@ export const bridge = {
   // The page's own texts in that language ({title, png, copy, copyTip, copied, minus, plus,
   // language}) and the languages under their own names ({languages: [{code, name}, ...]}).
   pageTexts: () => json(Module._kal_page_texts()),
-  controls: () => json(Module._kal_controls()),
-  bfktCaption: () => text(Module._kal_bfkt_caption()),
-  infoCaption: () => text(Module._kal_info_caption()),
-  fktText: () => text(Module._kal_fkt_text()),
+  // The table of controls: each row as the description of the interface has it, with its texts
+  // in the page's language.
+  controls() {
+    const texts = json(Module._kal_control_texts());
+    return CONTROLS.map((c, row) => Object.assign({}, c, texts[row]));
+  },
+  // The caption that the output at `row` of the table shows, and the item or position that the
+  // control at `row` shows.
+  output: (row) => text(Module._kal_output(row)),
+  shown: (row) => Module._kal_shown(row),
   fragment: () => text(Module._kal_fragment()),
   // The picture in words ({view, title, state, name}), its coefficient table while the
   // spectrum is shown ({leftHead, rightHead, rows: [[left, right], ...]}, else null), its
@@ -44,9 +52,6 @@ export const bridge = {
   table: () => json(Module._kal_table()),
   numbersText: () => text(Module._kal_numbers_text()),
   angleText: () => text(Module._kal_angle_text()),
-  position: () => Module._kal_position(),
-  reinzelItem: () => Module._kal_reinzel_item(),
-  rbuntItem: () => Module._kal_rbunt_item(),
   // The device pixel ratios the picture can be drawn at, ascending; drawAt(ratio) draws it
   // anew at one of them, or only chooses it for the next drawing when `redraw` is false.
   ratios: () => json(Module._kal_ratios()),

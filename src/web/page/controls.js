@@ -3,13 +3,11 @@
 // the table's place in its parent, with its caption, font, tooltip and spoken name. The style
 // sheet of shell.html gives each kind its look.
 
-const FONTS = { window: 'w', narrow: 'n', arial: 'a' };
-
 // The element of one row of the table; `item` numbers a radio group's items.
 function element(control, item) {
   const make = (tag, ...classes) => {
     const e = document.createElement(tag);
-    e.className = ['at', FONTS[control.font], ...classes].filter(Boolean).join(' ');
+    e.className = ['at', `face-${control.font}`, ...classes].filter(Boolean).join(' ');
     return e;
   };
   switch (control.kind) {

@@ -4,10 +4,6 @@
 // has the device pixels it covers, and the canvas sits on whole device pixels outside the
 // scaled controls, so that the browser never resamples the picture.
 
-const CLIENT_WIDTH = 1016;
-const CLIENT_HEIGHT = 714;
-const PICTURE_WIDTH = 751;
-const PICTURE_HEIGHT = 714;
 // Scaled further down, the window's 11-pixel texts would be under 8.5 CSS pixels high.
 const READABLE_SCALE = 0.77;
 // The touch layout: its firing-angle row, the least room its controls keep beside a landscape
@@ -26,18 +22,19 @@ export function step(ratios, wanted) {
   return r;
 }
 
-// The scale at which the window's layout and the row of `belowHeight` pixels under it fill a
-// browser window of `width` x `height` CSS pixels.
-export function windowFit(width, height, belowHeight) {
-  return Math.min(width / CLIENT_WIDTH, height / (CLIENT_HEIGHT + belowHeight));
+// The scale at which the window's client area `client` and the row of `belowHeight` pixels under
+// it fill a browser window of `width` x `height` CSS pixels.
+export function windowFit(width, height, belowHeight, client) {
+  return Math.min(width / client.width, height / (client.height + belowHeight));
 }
 
-// The scale at which the touch layout's picture fills what its controls leave of the window.
-export function touchFit(width, height, landscape) {
+// The scale at which the touch layout's picture of the size `picture` fills what its controls
+// leave of the window.
+export function touchFit(width, height, landscape, picture) {
   const room = landscape
     ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
     : [width - 2 * GAP, height - ANGLE_ROW - PANEL_HEIGHT - 4 * GAP];
-  return Math.max(0.1, Math.min(room[0] / PICTURE_WIDTH, room[1] / PICTURE_HEIGHT));
+  return Math.max(0.1, Math.min(room[0] / picture.width, room[1] / picture.height));
 }
 
 // The ratio `base` the picture is drawn at for a layout scaled to `fit` on a screen of `dpr`
@@ -55,10 +52,13 @@ function onDevicePixel(at) {
 }
 
 export class Layout {
-  // `parts`: the stage that holds the form and the row below it, the canvas, and the touch
-  // layout's place for the picture. `drawAt(ratio)` draws the picture anew at a ratio;
-  // `pictureSize()` gives its size in device pixels at the ratio drawn at.
-  constructor(ratios, parts, drawAt, pictureSize) {
+  // `sizes`: the client area and the picture, each {width, height}. `parts`: the stage that
+  // holds the form and the row below it, the canvas, and the touch layout's place for the
+  // picture. `drawAt(ratio)` draws the picture anew at a ratio; `pictureSize()` gives its size in
+  // device pixels at the ratio drawn at.
+  constructor(sizes, ratios, parts, drawAt, pictureSize) {
+    this.client = sizes.client;
+    this.picture = sizes.picture;
     this.ratios = ratios;
     this.parts = parts;
     this.drawAt = drawAt;
@@ -85,7 +85,7 @@ export class Layout {
     document.body.classList.remove('touch', 'landscape');
     stage.style.transform = '';
     const belowHeight = below.offsetHeight;
-    const fit = windowFit(width, height, belowHeight);
+    const fit = windowFit(width, height, belowHeight, this.client);
     if (!this.coarse.matches && fit >= READABLE_SCALE) this.windowLayout(width, height, fit, belowHeight);
     else this.touchLayout(width, height);
     this.zoomed();
@@ -93,8 +93,8 @@ export class Layout {
 
   windowLayout(width, height, fit, belowHeight) {
     const scale = this.scaleFor(fit);
-    const left = onDevicePixel((width - CLIENT_WIDTH * scale) / 2);
-    const top = onDevicePixel((height - (CLIENT_HEIGHT + belowHeight) * scale) / 2);
+    const left = onDevicePixel((width - this.client.width * scale) / 2);
+    const top = onDevicePixel((height - (this.client.height + belowHeight) * scale) / 2);
     this.parts.stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
     this.place(left, top, scale);
   }
@@ -105,10 +105,10 @@ export class Layout {
     const landscape = width > height;
     document.body.classList.add('touch');
     document.body.classList.toggle('landscape', landscape);
-    const scale = this.scaleFor(touchFit(width, height, landscape));
+    const scale = this.scaleFor(touchFit(width, height, landscape, this.picture));
     const area = this.parts.area;
-    area.style.width = `${PICTURE_WIDTH * scale}px`;
-    area.style.height = `${PICTURE_HEIGHT * scale}px`;
+    area.style.width = `${this.picture.width * scale}px`;
+    area.style.height = `${this.picture.height * scale}px`;
     const box = area.getBoundingClientRect();
     this.place(onDevicePixel(box.left + window.scrollX), onDevicePixel(box.top + window.scrollY), scale);
   }
@@ -140,8 +140,8 @@ export class Layout {
     const dpr = window.devicePixelRatio;
     const exact = this.scale * dpr === this.base && ratio === this.base;
     const size = this.pictureSize();
-    canvas.style.width = `${exact ? size.width / dpr : PICTURE_WIDTH * this.scale}px`;
-    canvas.style.height = `${exact ? size.height / dpr : PICTURE_HEIGHT * this.scale}px`;
+    canvas.style.width = `${exact ? size.width / dpr : this.picture.width * this.scale}px`;
+    canvas.style.height = `${exact ? size.height / dpr : this.picture.height * this.scale}px`;
     canvas.classList.toggle('smooth', this.scale * dpr < this.base);
   }
 }

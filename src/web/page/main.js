@@ -4,6 +4,8 @@
 // on the canvas and keeps the setting in the address's fragment. The build bundles this module
 // and those it imports into one script of the page (a page opened from file:// loads no
 // modules), which runs before the compiled code and starts once that is ready.
+import { CLIENT, FACES, PICTURE } from 'kalderino-interface';
+
 import * as access from './access.js';
 import * as address from './address.js';
 import { bridge } from './bridge.js';
@@ -27,19 +29,35 @@ function decimalSeparator() {
   return '.';
 }
 
+// The client area's size and the faces of the controls, for the style sheet.
+function describe(root) {
+  root.style.setProperty('--client-width', `${CLIENT.width}px`);
+  root.style.setProperty('--client-height', `${CLIENT.height}px`);
+  for (const name of Object.keys(FACES)) root.style.setProperty(`--face-${name}`, FACES[name]);
+}
+
 function start() {
   const byId = (id) => document.getElementById(id);
+  describe(document.documentElement);
   const place = new address.Address(() => document.body.dataset.fragment);
   const speech = new language.Language(bridge, place.read());
   bridge.start(decimalSeparator());
   const table = bridge.controls();
+  // The table as the page built it, for the tests.
+  window.kalderinoControls = table;
   controls.build(byId('Form1'), table);
+  const rows = table.map((control, row) => ({ control, row, element: byId(control.id) }));
+  const outputs = rows.filter((r) => r.control.output);
+  const shown = rows.filter((r) => r.control.shows);
+  const where = (field, value) => rows.find((r) => r.control[field] === value);
   speech.show(byId, () => bridge.fragment());
   const canvas = byId('Bild');
   // The picture is opaque: told so, the canvas takes its pixels without weighing them by alpha.
   const context = canvas.getContext('2d', { alpha: false });
-  const followTone = tone.toneButton(bridge, byId('Bton'), byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
-  const spoken = new access.Spoken(bridge, canvas, byId('SB_alpha'), byId('Pschalter'), byId('Zahlen'), byId('Ansage'));
+  const followTone = tone.toneButton(bridge, where('kind', 'tone_button').element, byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
+  // The coefficient table goes into the panel of the last control.
+  const quit = where('role', 'quit');
+  const spoken = new access.Spoken(bridge, canvas, where('kind', 'scroll_bar').element, byId(quit.control.parent), byId('Zahlen'), byId('Ansage'));
   let frames = 0;
   let angle = null;
 
@@ -50,15 +68,18 @@ function start() {
       canvas.height = picture.height;
     }
     context.putImageData(picture, 0, 0);
-    byId('Bfkt').textContent = bridge.bfktCaption();
-    byId('L_Info').textContent = bridge.infoCaption();
-    byId('L_Fkt_text').textContent = bridge.fktText();
+    for (const r of outputs) r.element.textContent = bridge.output(r.row);
     document.body.dataset.fragment = speech.fragment(bridge.fragment());
     place.follow();
-    angle.show(bridge.position());
-    byId('alpha_value').textContent = `${bridge.position()}°`;
-    byId(`Reinzel_${bridge.reinzelItem()}`).checked = true;
-    byId(`Rbunt_${bridge.rbuntItem()}`).checked = true;
+    for (const r of shown) {
+      const value = bridge.shown(r.row);
+      if (r.control.kind === 'scroll_bar') {
+        angle.show(value);
+        byId('alpha_value').textContent = `${value}°`;
+      } else {
+        r.element.querySelector(`input[value="${value}"]`).checked = true;
+      }
+    }
     followTone();
     spoken.show();
     document.body.dataset.frame = String(++frames);
@@ -73,10 +94,10 @@ function start() {
   });
   touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
 
-  downloads.offer(byId('Bhardcopy'), byId('Bhardcopy_png'), canvas);
+  downloads.offer(where('role', 'snapshot').element, byId('Bhardcopy_png'), canvas);
   copy.offer(bridge, byId('Bkopieren'), () => spoken.say(speech.texts.copied));
   // A page may close only a window that a script opened; otherwise the browser keeps it open.
-  byId('Bende').addEventListener('click', () => window.close());
+  quit.element.addEventListener('click', () => window.close());
 
   // A link names a setting; one that cannot be read opens the start state. One that names
   // another language starts the page anew in it.
@@ -95,7 +116,7 @@ function start() {
     bridge.drawAt(ratio, frames > 0);
     if (frames > 0) show();
   };
-  new layout.Layout(bridge.ratios(), parts, drawAt, bridge.pictureSize).apply();
+  new layout.Layout({ client: CLIENT, picture: PICTURE }, bridge.ratios(), parts, drawAt, bridge.pictureSize).apply();
   followLink();
 }
 
