@@ -69,8 +69,8 @@ struct Control {
   int width = 0;
   int height = 0;
   ControlFont font = ControlFont::window;
-  // UTF-8, German; each shell shows them through tr(). The caption is empty where the program
-  // sets it while it runs.
+  // UTF-8, the German source text; each shell shows its translation through tr(). The caption
+  // is empty where the program sets it while it runs.
   const char* caption = "";
   const char* tooltip = "";
   // What a screen reader says: for a caption in words, the same words without the blanks that
