@@ -75,6 +75,8 @@ void TForm1::create_controls() {
     if (c.output != nullptr) outputs_.emplace_back(widget, c.output);
     if (c.kind == ControlKind::scroll_bar) SB_alpha_ = static_cast<QScrollBar*>(widget);
     if (c.kind == ControlKind::tone_button) sound_ = static_cast<SoundControl*>(widget);
+    if (c.kind == ControlKind::caption_strip)
+      static_cast<CaptionStrip*>(widget)->show_from(backing_);
     if (c.role == ControlRole::snapshot)
       connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
               &TForm1::BhardcopyClick);

@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <new>
 
 #include "app/sound_control.h"
-#include "views/caption_strip.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 
@@ -161,7 +160,8 @@ QFont control_font(ControlFont font) {
 }
 
 QImage backing_image_for(QSize size, qreal ratio) {
-  QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+  QImage image(device_extent(size.width(), ratio), device_extent(size.height(), ratio),
+               QImage::Format_RGB32);
   // Scale factors far beyond any screen's ask for more memory than there is: the window then
   // draws at one device pixel to a pixel and shows it enlarged, rather than ending.
   if (image.isNull()) {
@@ -191,23 +191,12 @@ void FiringAngleBar::keyPressEvent(QKeyEvent* event) {
     QScrollBar::keyPressEvent(event);
 }
 
-QLabel* CaptionStrip::add_caption() {
-  caption_ = new CaptionLabel(this);
-  return caption_;
-}
+QLabel* CaptionStrip::add_caption() { return new CaptionLabel(this); }
 
-// The strip repaints with every step of the scroll bar. Its image and canvas stay, so that the
-// canvas's letters, drawn once by the font engine, serve every caption after.
+// The strip lies at the window's top-left corner, so the image's pixels fall where the window
+// shows them; the painter keeps to the strip.
 void CaptionStrip::paintEvent(QPaintEvent*) {
-  const qreal ratio = devicePixelRatioF();
-  if (!canvas_ || ratio_ != ratio || image_.deviceIndependentSize() != size()) {
-    canvas_.reset();
-    ratio_ = ratio;
-    image_ = backing_image_for(size(), ratio);
-    canvas_.emplace(image_);
-  }
-  draw_caption_strip(*canvas_, caption_ ? caption_->text().toStdString() : std::string());
-  QPainter(this).drawImage(0, 0, image_);
+  if (picture_ != nullptr) QPainter(this).drawImage(0, 0, *picture_);
 }
 
 QWidget* make_control(const Control& c, QWidget* parent) {

@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSize>
-#include <optional>
 
-#include "render/image_canvas.h"
 #include "window_logic/controls.h"
 
 class QKeyEvent;
@@ -20,9 +18,9 @@ namespace kalderino {
 // The face of `font` (kControlFaces): the first of its families that is installed.
 QFont control_font(ControlFont font);
 
-// A white image of `size` pixels of the window at `ratio` device pixels to a pixel, so that
-// lines and texts are drawn at the screen's resolution; at ratio 1 where memory holds no image
-// that large.
+// A white image of `size` pixels of the window at `ratio` device pixels to a pixel, as many as
+// the window covers there (device_extent), so that lines and texts are drawn at the screen's
+// resolution; at ratio 1 where memory holds no image that large.
 QImage backing_image_for(QSize size, qreal ratio);
 
 // The firing-angle scroll bar as a control of its own: Tab reaches it and the arrow keys move it
@@ -36,22 +34,23 @@ class FiringAngleBar final : public QScrollBar {
 };
 
 // The strip above the drawing area. Its caption label holds the text and keeps its place, but
-// paints nothing: the strip paints the caption through the routine the exported pictures use,
-// so both show the same pixels. The strip is deliberately not marked opaque: Qt then repaints
-// it with every update of the window, which every new caption comes with.
+// paints nothing: the strip is part of the picture that the window logic draws into the
+// window's backing image, and shows that image, so that window and exported pictures show the
+// same pixels. It lies over the control panel's first column, which the backing image holds
+// too. The strip is deliberately not marked opaque: Qt then repaints it with every update of
+// the window, which every new caption comes with.
 class CaptionStrip final : public QFrame {
  public:
   using QFrame::QFrame;
   QLabel* add_caption();
+  // The backing image it shows from then on; it must outlive the strip.
+  void show_from(const QImage& picture) { picture_ = &picture; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QLabel* caption_ = nullptr;
-  qreal ratio_ = 0;  // the ratio the image was made for; it may have fewer pixels
-  QImage image_;
-  std::optional<ImageCanvas> canvas_;
+  const QImage* picture_ = nullptr;
 };
 
 // The widget of one row of the control table as a child of `parent`: for a radio item, the

@@ -20,7 +20,6 @@
 #include "model/sweep.h"
 #include "render/image_canvas.h"
 #include "render/vector_canvas.h"
-#include "views/caption_strip.h"
 #include "views/palette.h"
 #include "views/sweep_view.h"
 #include "views/window_size.h"
@@ -28,20 +27,14 @@
 
 namespace kalderino {
 
-void draw_picture(Canvas& c, const Setting& setting, std::string_view decimal_separator) {
-  WindowLogic logic(c, std::string(decimal_separator));
-  logic.open(setting);
-  draw_caption_strip(c, logic.fkt_text());
-}
-
 namespace {
 
 // Encodes what `draw` puts on a surface of `size` pixels in `format` and hands the bytes to
-// write_output. A PNG is drawn `draw_width` pixels wide and cut to `size`, at `scale` device
-// pixels to a pixel.
+// write_output. A PNG has `scale` device pixels to a pixel, as many as the window covers at
+// that ratio (device_extent).
 std::optional<std::string> write_drawing(const std::string& output, bool force,
-                                         PictureFormat format, QSize size, int draw_width,
-                                         double scale, const std::function<void(Canvas&)>& draw) {
+                                         PictureFormat format, QSize size, double scale,
+                                         const std::function<void(Canvas&)>& draw) {
   // The whole picture is made in memory first: the writer needs every byte to know the file
   // is complete before it takes the name.
   QByteArray bytes;
@@ -60,7 +53,7 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
     VectorCanvas canvas(pdf, size);
     draw(canvas);
   } else {
-    QImage image(device_extent(draw_width, scale), device_extent(size.height(), scale),
+    QImage image(device_extent(size.width(), scale), device_extent(size.height(), scale),
                  QImage::Format_RGB32);
     if (image.isNull()) return not_enough_memory(scale);
     image.setDevicePixelRatio(scale);
@@ -69,16 +62,12 @@ std::optional<std::string> write_drawing(const std::string& output, bool force,
       ImageCanvas canvas(image);
       draw(canvas);
     }
-    // The cut shares the drawing's rows instead of copying them, which would need as much
-    // memory again.
-    const QImage cut(image.constBits(), device_extent(size.width(), scale), image.height(),
-                     image.bytesPerLine(), image.format());
     // Encoding in memory can only run out of it. The encoder's library writes its own line
     // to standard error before it gives up; the reason is reported once, by the caller.
     const int standard_error = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
-    const bool encoded = cut.save(&buffer, "PNG");
+    const bool encoded = image.save(&buffer, "PNG");
     if (standard_error >= 0) ::dup2(standard_error, STDERR_FILENO);
     for (const int fd : {null, standard_error})
       if (fd >= 0) ::close(fd);
@@ -98,10 +87,7 @@ std::string not_enough_memory(double scale) {
 
 std::optional<std::string> write_picture(const PictureRequest& r) {
   const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
-  // Drawn at the window's full width and then cut, so that not even a text running under the
-  // control panel can make a pixel differ.
-  return write_drawing(r.output, r.force, r.format, QSize(kPictureWidth, kPictureHeight),
-                       kClientWidth, r.scale,
+  return write_drawing(r.output, r.force, r.format, QSize(kPictureWidth, kPictureHeight), r.scale,
                        [&](Canvas& c) { draw_picture(c, r.setting, decimal_separator); });
 }
 
@@ -116,7 +102,7 @@ void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
 
 std::optional<std::string> write_sweep_picture(const SweepRequest& r) {
   return write_drawing(r.output, r.force, r.picture.value_or(PictureFormat::png),
-                       QSize(kSweepWidth, kSweepHeight), kSweepWidth, 1,
+                       QSize(kSweepWidth, kSweepHeight), 1,
                        [&](Canvas& c) { draw_sweep_picture(c, r); });
 }
 

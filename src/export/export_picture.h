@@ -9,12 +9,9 @@
 #include "views/canvas.h"
 #include "views/window_size.h"
 #include "window_logic/link.h"
+#include "window_logic/window_logic.h"
 
 namespace kalderino {
-
-// Draws what the window shows for the setting, opened as the page opens a link, with the caption
-// strip over it. decimal_separator is the user's, for the phase column of the spectrum table.
-void draw_picture(Canvas& c, const Setting& setting, std::string_view decimal_separator);
 
 // Writes the picture in r.format (a PNG at r.scale) to r.output through write_output. Returns the
 // reason of a failure; then no file is left behind.

@@ -9,9 +9,9 @@
 
 namespace kalderino {
 
-// The three pictures of the drawing area, in the order of the window's view buttons Bfkt,
-// Bger_unger and Bspek.
-enum class View : std::uint8_t { function, even_odd, spectrum };
+// The pictures of the drawing area; the table of views (window_logic/view_table.h) names them
+// and says how each is drawn. The first is the function view, which a fresh window shows.
+enum class View : std::uint8_t;
 
 // The four forms of the spectrum, in the order of its form buttons Bre_cos, Bre_phi, Bko_re and
 // Bko_phi: the real series as cosine and sine terms or as amplitude and phase, the complex one
@@ -31,7 +31,6 @@ struct NameTable {
   }
 };
 
-inline constexpr NameTable<View, 3> kViewNames{{"function", "even-odd", "spectrum"}};
 inline constexpr NameTable<SpectrumForm, 4> kSpectrumFormNames{
     {"cos-sin", "amplitude-phase", "re-im", "magnitude-phase"}};
 

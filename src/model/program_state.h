@@ -20,7 +20,7 @@ struct ProgramState {
   bool form_cos = true;
   bool form_reell = true;
   bool hg_weiss = true;
-  View anzeige = View::function;  // the view the last view button chose
+  View anzeige{};  // the view the last view button chose; at first the function view
 
   // Held by controls of the window; kept here so the model and the views see the one position.
   int position = 0;      // SB_alpha, whole degrees 0..180

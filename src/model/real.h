@@ -9,12 +9,8 @@ namespace kalderino {
 // The one place that picks the numeric type of a build.
 #ifdef __EMSCRIPTEN__
 // WebAssembly has no extended format: its long double is a 128-bit software float, several
-// times slower than double and no closer on any printed digit of the tables. Build with
-// -DKALDERINO_WEB_REAL="long double" to measure the other choice.
-#ifndef KALDERINO_WEB_REAL
-#define KALDERINO_WEB_REAL double
-#endif
-using Real = KALDERINO_WEB_REAL;
+// times slower than double and no closer on any printed digit of the tables.
+using Real = double;
 #else
 // Natively every number of the model is an 80-bit extended value; the last printed digits of
 // the coefficient tables depend on it.

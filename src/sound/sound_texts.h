@@ -9,7 +9,7 @@
 
 namespace kalderino {
 
-// The German texts of the tone control, the same in the window and in the page; each shell
+// The texts of the tone control, the same in the window and in the page; each shell
 // shows them through tr().
 
 inline constexpr const char* kSoundShortcutText = tr_noop("Strg+T");

@@ -20,7 +20,6 @@
 #include "sound/sound_texts.h"
 #include "sound/tone.h"
 #include "sound/tone_stream.h"
-#include "views/caption_strip.h"
 #include "views/window_size.h"
 #include "window_logic/controls.h"
 #include "window_logic/json_writer.h"
@@ -170,11 +169,8 @@ const Control* control_at(int row) {
              : nullptr;
 }
 
-// After every handler: the caption strip over the view, as the exporter draws it.
-void finish() {
-  draw_caption_strip(page->canvas, page->logic.fkt_text());
-  page->fragment = fragment_text(page->logic.setting());
-}
+// After every handler, which has drawn the picture: the link to it.
+void finish() { page->fragment = fragment_text(page->logic.setting()); }
 
 }  // namespace
 }  // namespace kalderino

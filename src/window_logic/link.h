@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/picture_names.h"
+#include "window_logic/view_table.h"
 
 namespace kalderino {
 

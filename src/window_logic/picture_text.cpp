@@ -45,36 +45,26 @@ std::string number_in(std::string_view printed, std::string_view decimal_separat
 std::string angle_text(int position) { return int_text(position) + tr(" Grad"); }
 
 PictureWords picture_words(const ProgramState& s, const FourierModel& m, View view) {
-  const std::string f = "F" + int_text(s.fktnr);
-  std::string what;
-  if (view == View::even_odd) {
-    what = tr("Gerader und ungerader Anteil von ") + f;
-  } else if (view == View::spectrum) {
-    what = tr("Linien-Spektrum von ") + f + ", " +
-           tr(kFormWords[static_cast<std::size_t>(spectrum_form(s.form_cos, s.form_reell))]);
-  } else {
-    what = tr("Periodische Funktion ") + f;
-    if (s.einzel && s.summind >= 0) what += tr(" mit allen Einzelschwingungen");
-  }
-  return {what, m.titel,
+  return {view_row(view).words(s), m.titel,
           tr("Zündwinkel ") + int_text(s.position) + tr(" Grad, n = ") + int_text(s.summind) +
               ", " + collapsed(distortion_caption(s, m)) + ", " + m.eff_text};
 }
 
-std::string numbers_text(const ProgramState& s, const FourierModel& m, View view,
-                         std::string_view decimal_separator) {
-  if (view != View::spectrum) {
-    return tr("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n") + int_text(s.fktnr) + "\t" +
-           int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
-           number_in(distortion_caption(s, m), decimal_separator) + "\t" +
-           number_in(m.eff_text, decimal_separator) + "\n";
-  }
-  const CoefficientTable t =
-      coefficient_table(m, spectrum_form(s.form_cos, s.form_reell), decimal_separator);
+std::string caption_numbers(const ViewInput& in) {
+  const ProgramState& s = in.state;
+  return tr("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n") + int_text(s.fktnr) + "\t" +
+         int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
+         number_in(distortion_caption(s, in.model), in.decimal_separator) + "\t" +
+         number_in(in.model.eff_text, in.decimal_separator) + "\n";
+}
+
+std::string table_numbers(const ViewInput& in) {
+  const CoefficientTable t = coefficient_table(
+      in.model, spectrum_form(in.state.form_cos, in.state.form_reell), in.decimal_separator);
   std::string text = "n\t" + t.left_quantity + "\t" + t.right_quantity + "\n";
   for (const CoefficientRow& row : t.rows)
-    text += int_text(row.n) + "\t" + number_in(row.left, decimal_separator) + "\t" +
-            number_in(row.right, decimal_separator) + "\n";
+    text += int_text(row.n) + "\t" + number_in(row.left, in.decimal_separator) + "\t" +
+            number_in(row.right, in.decimal_separator) + "\n";
   return text;
 }
 

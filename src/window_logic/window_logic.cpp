@@ -5,9 +5,8 @@
 
 #include "model/catalogue.h"
 #include "model/number_text.h"
-#include "views/even_odd_view.h"
+#include "views/caption_strip.h"
 #include "views/function_view.h"
-#include "views/spectrum_view.h"
 
 namespace kalderino {
 
@@ -20,14 +19,14 @@ void WindowLogic::Form_create() {
   init_on_create(state_);
   set_bfkt_caption(" ( phi )");
   prepare();
-  draw_function_view();
+  draw_view(View::function);
   set_info_caption();
   state_.anzeige = View::function;
 }
 
 void WindowLogic::Form_active() {
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 // The caption strip belongs to the preparation, not to the function view: whatever view is
@@ -37,20 +36,10 @@ void WindowLogic::prepare() {
   fkt_text_ = function_caption(state_, model_, state_.fktnr);
 }
 
-void WindowLogic::draw_function_view() {
-  funktion_zeichnen(canvas_, state_, model_, palette_, state_.fktnr);
-  shown_ = View::function;
-}
-
-void WindowLogic::draw_even_odd_view() {
-  ger_unger_zeichnen(canvas_, state_, palette_, state_.fktnr);
-  shown_ = View::even_odd;
-}
-
-void WindowLogic::draw_spectrum_view() {
-  spektrum_zeichnen(canvas_, model_, palette_, spectrum_form(state_.form_cos, state_.form_reell),
-                    decimal_separator_);
-  shown_ = View::spectrum;
+void WindowLogic::draw_view(View view) {
+  view_row(view).draw(canvas_, {state_, model_, palette_, decimal_separator_});
+  draw_caption_strip(canvas_, fkt_text_);
+  shown_ = view;
 }
 
 void WindowLogic::set_bfkt_caption(const char* suffix) {
@@ -66,7 +55,7 @@ void WindowLogic::set_info_caption() {
 void WindowLogic::Fkt_zeichnen() {
   state_.anzeige = View::function;
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::Bfktnr_zurClick() {
@@ -74,7 +63,7 @@ void WindowLogic::Bfktnr_zurClick() {
   set_info_caption();
   set_bfkt_caption(" ( t )");
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::Bfktnr_vorClick() {
@@ -82,43 +71,43 @@ void WindowLogic::Bfktnr_vorClick() {
   set_bfkt_caption(" ( phi )");
   set_info_caption();
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::Bsummind_minClick() {
   summind_min(state_);
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::Bsummind_pluClick() {
   summind_plu(state_);
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::ReinzelClick(int item) {
   select_einzel(state_, item);
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::RbuntClick(int item) {
   apply_scheme(item, state_, palette_, canvas_);
   prepare();
-  draw_function_view();
+  draw_view(View::function);
 }
 
 void WindowLogic::Bger_ungerClick() {
   prepare();
-  draw_even_odd_view();
+  draw_view(View::even_odd);
   state_.anzeige = View::even_odd;
 }
 
 void WindowLogic::BspekClick() {
   set_form(state_, SpectrumForm::cos_sin);
   prepare();
-  draw_spectrum_view();
+  draw_view(View::spectrum);
   state_.anzeige = View::spectrum;
 }
 
@@ -126,7 +115,7 @@ void WindowLogic::BspekClick() {
 // has already brought the coefficients up to date.
 void WindowLogic::set_form_and_redraw(SpectrumForm form) {
   set_form(state_, form);
-  draw_spectrum_view();
+  draw_view(View::spectrum);
 }
 
 void WindowLogic::Bre_cosClick() { set_form_and_redraw(SpectrumForm::cos_sin); }
@@ -156,35 +145,25 @@ PictureWords WindowLogic::picture_words() const {
 }
 
 std::string WindowLogic::numbers_text() const {
-  return kalderino::numbers_text(state_, model_, shown_, decimal_separator_);
+  return view_row(shown_).numbers({state_, model_, palette_, decimal_separator_});
 }
 
 std::optional<CoefficientTable> WindowLogic::table() const {
-  if (shown_ != View::spectrum) return std::nullopt;
+  if (!view_row(shown_).has_table) return std::nullopt;
   return coefficient_table(model_, spectrum_form(state_.form_cos, state_.form_reell),
                            decimal_separator_);
 }
 
 void WindowLogic::redraw() { draw_view(shown_); }
 
-void WindowLogic::draw_view(View view) {
-  switch (view) {
-    case View::function:
-      draw_function_view();
-      break;
-    case View::even_odd:
-      draw_even_odd_view();
-      break;
-    case View::spectrum:
-      draw_spectrum_view();
-      break;
-  }
-}
-
 Setting WindowLogic::setting() const {
   return {state_.fktnr,     state_.position, state_.summind,
           state_.einzel,    shown_,          spectrum_form(state_.form_cos, state_.form_reell),
           state_.rbunt_item};
+}
+
+void draw_picture(Canvas& c, const Setting& setting, std::string_view decimal_separator) {
+  WindowLogic(c, std::string(decimal_separator)).open(setting);
 }
 
 }  // namespace kalderino

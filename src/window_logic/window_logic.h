@@ -11,6 +11,7 @@
 #include "views/spectrum_view.h"
 #include "window_logic/link.h"
 #include "window_logic/picture_text.h"
+#include "window_logic/view_table.h"
 
 namespace kalderino {
 
@@ -18,6 +19,10 @@ namespace kalderino {
 // texts of Bfkt, L_Info and the caption strip, the preparation and which view is drawn onto
 // the canvas. The desktop window and the web page both turn their clicks into these calls and
 // copy the texts into their labels, so both behave alike.
+//
+// Every drawing is the whole picture: the view, and the caption strip over it at the top left
+// (views/caption_strip.h), the same on every surface: the window's backing image, the page's
+// pixels, the exporter's PNG, SVG and PDF.
 class WindowLogic {
  public:
   // The canvas must outlive the logic. decimal_separator is the user's, for the phase column.
@@ -58,15 +63,13 @@ class WindowLogic {
   // The coefficient table while the spectrum is shown.
   std::optional<CoefficientTable> table() const;
 
-  // The view that is shown, drawn once more from the last preparation: for a canvas that draws
-  // on a new surface, such as a backing image at another device pixel ratio.
+  // The picture that is shown, drawn once more from the last preparation: for a canvas that
+  // draws on a new surface, such as a backing image at another device pixel ratio.
   void redraw();
 
  private:
   void prepare();
-  void draw_function_view();
-  void draw_spectrum_view();
-  void draw_even_odd_view();
+  // Draws the picture: the view, and the caption strip over it.
   void draw_view(View view);
   void set_form_and_redraw(SpectrumForm form);
   void set_bfkt_caption(const char* suffix);
@@ -79,10 +82,15 @@ class WindowLogic {
   Palette palette_;
   // The view on the canvas. It differs from anzeige after a button that always draws the
   // function view, such as "n : = n + 1" in the spectrum view.
-  View shown_ = View::function;
+  View shown_{};
   std::string bfkt_caption_;
   std::string info_caption_;
   std::string fkt_text_;
 };
+
+// The picture of a setting, the window's drawing area with its caption strip as a fresh window
+// opened on the setting shows it (WindowLogic::open), on a canvas of the picture's size
+// (views/window_size.h): the exporter's picture, and the one the tests hold every shell to.
+void draw_picture(Canvas& c, const Setting& setting, std::string_view decimal_separator);
 
 }  // namespace kalderino

@@ -1,13 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# check_package.sh install|deb BUILD_DIR SCRATCH_DIR WITH_EXPORT [VERSION]
+# check_package.sh install|deb BUILD_DIR SCRATCH_DIR [VERSION]
 #
 # install: installs the build under SCRATCH_DIR as a package manager would (prefix /usr) and
 #          checks that exactly the program's files land where the desktop looks for them.
 # deb:     builds the Debian package into SCRATCH_DIR and checks its files, modes and fields.
 set -eu
 
-mode=$1 build=$2 scratch=$3 with_export=$4
+mode=$1 build=$2 scratch=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -29,11 +29,9 @@ expected_files() {
     if [ -n "$page" ] && [ -f "$page" ]; then
       echo "-rw-r--r-- ./usr/share/kalderino/web/kalderino.html"
     fi
-    if [ "$with_export" = 1 ]; then
-      echo "-rwxr-xr-x ./usr/bin/kalderino-export"
-      echo "-rw-r--r-- ./usr/share/man/man1/kalderino-export.1.gz"
-      echo "-rw-r--r-- ./usr/share/bash-completion/completions/kalderino-export"
-    fi
+    echo "-rwxr-xr-x ./usr/bin/kalderino-export"
+    echo "-rw-r--r-- ./usr/share/man/man1/kalderino-export.1.gz"
+    echo "-rw-r--r-- ./usr/share/bash-completion/completions/kalderino-export"
   } | sort -k2
 }
 
@@ -59,7 +57,7 @@ install)
   done
   ;;
 deb)
-  version=$5
+  version=$4
   cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log"; fail "cpack failed"; }
   deb=$scratch/kalderino_${version}_amd64.deb

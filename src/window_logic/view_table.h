@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/catalogue.h"
+#include "model/fourier.h"
+#include "model/number_text.h"
+#include "model/picture_names.h"
+#include "model/program_state.h"
+#include "views/canvas.h"
+#include "views/even_odd_view.h"
+#include "views/function_view.h"
+#include "views/palette.h"
+#include "views/spectrum_view.h"
+
+namespace kalderino {
+
+// The views, in the order of their rows in kViews.
+enum class View : std::uint8_t { function, even_odd, spectrum };
+
+// What a view is drawn from: the state, the last preparation, the colours, and the user's
+// decimal separator for the numbers that follow the desktop's.
+struct ViewInput {
+  const ProgramState& state;
+  const FourierModel& model;
+  const Palette& palette;
+  std::string_view decimal_separator;
+};
+
+// The numbers of a picture as tab-separated lines for a spreadsheet, a header with the units
+// first, every number with the digits the picture prints and the user's decimal separator;
+// where the picture prints no number, the cell stays empty (window_logic/picture_text.cpp).
+// Of a view without a table: function, firing angle, n, k and F eff of the caption strip.
+std::string caption_numbers(const ViewInput& in);
+// Of the coefficient table: n and the table's two quantities, a line per row.
+std::string table_numbers(const ViewInput& in);
+
+// One view of the drawing area. Everything else of the program (the window's logic, links, the
+// exporter's options, the picture in words, the benchmark, the completion) goes through this
+// table, so that a new view is a new source in views/ and a new row here.
+struct ViewRow {
+  View view;
+  std::string_view name;  // in links (view=even-odd) and on the command line (--view even-odd)
+  void (*draw)(Canvas& c, const ViewInput& in);
+  // Which picture it is, for those who cannot see it: "Linien-Spektrum von F2, reelle Form: ...".
+  std::string (*words)(const ProgramState& s);
+  // Its numbers as text for the clipboard, a header with the units first.
+  std::string (*numbers)(const ViewInput& in);
+  // Whether it prints the coefficient table, which the page also gives as text.
+  bool has_table = false;
+};
+
+// The spectrum's four forms in words, indexed by SpectrumForm, for the picture's name.
+inline constexpr std::array<const char*, 4> kFormWords{
+    tr_noop("reelle Form: Kosinus- und Sinusanteile"), tr_noop("reelle Form: Betrag und Phase"),
+    tr_noop("komplexe Form: Real- und Imaginärteil"), tr_noop("komplexe Form: Betrag und Phase")};
+
+inline std::string function_name(const ProgramState& s) { return "F" + int_text(s.fktnr); }
+
+inline constexpr std::array kViews{
+    ViewRow{.view = View::function,
+            .name = "function",
+            .draw =
+                [](Canvas& c, const ViewInput& in) {
+                  funktion_zeichnen(c, in.state, in.model, in.palette, in.state.fktnr);
+                },
+            .words =
+                [](const ProgramState& s) {
+                  std::string what = tr("Periodische Funktion ") + function_name(s);
+                  if (s.einzel && s.summind >= 0) what += tr(" mit allen Einzelschwingungen");
+                  return what;
+                },
+            .numbers = caption_numbers},
+    ViewRow{.view = View::even_odd,
+            .name = "even-odd",
+            .draw =
+                [](Canvas& c, const ViewInput& in) {
+                  ger_unger_zeichnen(c, in.state, in.palette, in.state.fktnr);
+                },
+            .words =
+                [](const ProgramState& s) {
+                  return tr("Gerader und ungerader Anteil von ") + function_name(s);
+                },
+            .numbers = caption_numbers},
+    ViewRow{.view = View::spectrum,
+            .name = "spectrum",
+            .draw =
+                [](Canvas& c, const ViewInput& in) {
+                  spektrum_zeichnen(c, in.model, in.palette,
+                                    spectrum_form(in.state.form_cos, in.state.form_reell),
+                                    in.decimal_separator);
+                },
+            .words =
+                [](const ProgramState& s) {
+                  return tr("Linien-Spektrum von ") + function_name(s) + ", " +
+                         tr(kFormWords[static_cast<std::size_t>(
+                             spectrum_form(s.form_cos, s.form_reell))]);
+                },
+            .numbers = table_numbers,
+            .has_table = true},
+};
+
+constexpr const ViewRow& view_row(View v) { return kViews[static_cast<std::size_t>(v)]; }
+
+// The views' names, for the link and the exporter's --view.
+inline constexpr NameTable<View, kViews.size()> kViewNames = [] {
+  NameTable<View, kViews.size()> names{};
+  for (std::size_t i = 0; i < kViews.size(); ++i) names.names[i] = kViews[i].name;
+  return names;
+}();
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kViews.size(); ++i)
+        if (static_cast<std::size_t>(kViews[i].view) != i) return false;
+      return true;
+    }(),
+    "the rows of kViews are in the order of View");
+
+}  // namespace kalderino
