@@ -24,6 +24,8 @@ constexpr NameTable<PictureFormat, 3> kPictureFormatNames{{"png", "svg", "pdf"}}
 
 std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+// The refusals of values are our own words, the same whatever the library's version says.
+
 // A minus sign or none, then digits: the library alone would also take " 9", "+9" and "9.0"
 // and read "010" as eight. The number goes on to the library in plain digits, so "010" is ten.
 CLI::Validator whole_number() {
@@ -39,6 +41,29 @@ CLI::Validator whole_number() {
           ""};
 }
 
+// A whole number, as whole_number() leaves it, of lowest..highest.
+CLI::Validator in_range(int lowest, int highest) {
+  return {[lowest, highest](const std::string& text) {
+            const int value = std::stoi(text);
+            if (value >= lowest && value <= highest) return std::string();
+            return "Value " + text + " not in range " + std::to_string(lowest) + " to " +
+                   std::to_string(highest);
+          },
+          ""};
+}
+
+// One of `names`.
+CLI::Validator member_of(const std::vector<std::string>& names) {
+  return {[names](const std::string& text) {
+            if (std::find(names.begin(), names.end(), text) != names.end()) return std::string();
+            return text + " not in {" + CLI::detail::join(names, ",") + "}";
+          },
+          ""};
+}
+
+// The largest --scale, in whole times the window's pixels.
+constexpr int kMaxScale = 8;
+
 // A whole number of 1 to 8, or one of the fractional steps a screen may be scaled by, at which
 // the page draws too, written in the fewest digits: "1.50" or "2.0" is refused.
 CLI::Validator picture_scale() {
@@ -48,13 +73,13 @@ CLI::Validator picture_scale() {
     std::array<char, 16> digits{};
     steps.emplace_back(digits.data(), std::to_chars(digits.begin(), digits.end(), ratio).ptr);
   }
-  std::string named = "1..8";
+  std::string named = "1.." + std::to_string(kMaxScale);
   for (std::size_t i = 0; i < steps.size(); ++i)
     named += (i + 1 < steps.size() ? ", " : " or ") + steps[i];
   return {[steps, named](std::string& text) {
             if (std::find(steps.begin(), steps.end(), text) != steps.end()) return std::string();
             if (!whole_number()(text).empty()) return in_quotes(text) + " is not " + named;
-            return CLI::Range(1, 8)(text);
+            return in_range(1, kMaxScale)(text);
           },
           ""};
 }
@@ -64,14 +89,27 @@ CLI::Option* add_whole(CLI::App& command, const std::string& name, Number& to, i
                        int highest, const std::string& type, const std::string& help) {
   return command.add_option(name, to, help)
       ->transform(whole_number())
-      ->check(CLI::Range(lowest, highest).description(""))
+      ->check(in_range(lowest, highest))
       ->type_name(type);
+}
+
+// The option of a setting's field that takes a whole number.
+CLI::Option* add_whole(CLI::App& command, const SettingField& field, int& to,
+                       const std::string& type, const std::string& help) {
+  return add_whole(command, std::string(field.option), to, field.low, field.high, type, help);
+}
+
+// The values of a field as its help names them: "0|1|2".
+std::string values_of(const SettingField& field) {
+  std::string out;
+  for (int v = field.low; v <= field.high; ++v)
+    out += (out.empty() ? "" : "|") + value_text(field, v);
+  return out;
 }
 
 // The option takes one of `names` and nothing else; its help lists them.
 CLI::Option* one_of(CLI::Option* option, const std::vector<std::string>& names) {
-  return option->check(CLI::IsMember(names).description(""))
-      ->type_name(CLI::detail::join(names, "|"));
+  return option->check(member_of(names))->type_name(CLI::detail::join(names, "|"));
 }
 
 // An option whose value is one of the table's names, stored as the named value.
@@ -82,6 +120,18 @@ CLI::Option* add_choice(CLI::App& command, const std::string& name, Enum& to,
       command.add_option_function<std::string>(
           name, [&to, &table](const std::string& value) { to = *table.find(value); }, help),
       {table.names.begin(), table.names.end()});
+}
+
+// The option of a setting's field that takes one of its names.
+CLI::Option* add_choice(CLI::App& command, const SettingField& field, Setting& to,
+                        const std::string& help) {
+  return one_of(command.add_option_function<std::string>(
+                    std::string(field.option),
+                    [&to, &field](const std::string& value) {
+                      field.set(to, *value_of(field, value));
+                    },
+                    help),
+                {field.names.begin(), field.names.end()});
 }
 
 // The language of what a command draws or writes, German unless asked: a script keeps its
@@ -98,13 +148,17 @@ void add_switch(CLI::App& command, const std::string& name, bool& to, const std:
 
 // The function, firing angle and n of a setting, the same options in every command.
 void add_setting(CLI::App& command, int& function, int& alpha, int& n) {
-  add_whole(command, "--function", function, 1, 2, "1|2", "1: unipolar, 2: bipolar waveform")
+  const SettingField& f = setting_field("f");
+  const SettingField& a = setting_field("alpha");
+  const SettingField& i = setting_field("n");
+  add_whole(command, f, function, values_of(f), "1: unipolar, 2: bipolar waveform")->required();
+  add_whole(command, a, alpha, "DEG",
+            "firing angle in whole degrees, " + std::to_string(a.low) + ".." +
+                std::to_string(a.high))
       ->required();
-  add_whole(command, "--alpha", alpha, 0, kMaxPosition, "DEG",
-            "firing angle in whole degrees, 0..180")
-      ->required();
-  add_whole(command, "--n", n, -1, kMaxHarmonic, "N",
-            "partial sum up to n, -1..30 (default -1: none)");
+  add_whole(command, i, n, "N",
+            "partial sum up to n, " + std::to_string(i.low) + ".." + std::to_string(i.high) +
+                " (default " + std::to_string(i.get(Setting{})) + ": none)");
 }
 
 void add_force(CLI::App& command, bool& force) {
@@ -192,11 +246,16 @@ struct Commands {
                         "picture", "the window's drawing area as PNG, SVG or PDF"));
     p.footer(kPictureNotes);
     Setting& s = picture.setting;
-    add_choice(p, "--view", s.view, kViewNames, "the view to draw")->required();
-    form = add_choice(p, "--form", s.form, kSpectrumFormNames, "spectrum only; default cos-sin");
+    add_choice(p, setting_field("view"), s, "the view to draw")->required();
+    const SettingField& form_field = setting_field("form");
+    form = add_choice(p, form_field, s,
+                      "spectrum only; default " + value_text(form_field, form_field.get(s)));
     add_setting(p, s.function, s.alpha, s.n);
-    add_switch(p, "--harmonics", s.harmonics, "also draw every harmonic 0..n");
-    add_whole(p, "--scheme", s.scheme, 0, 2, "0|1|2", "colour scheme (default 0), see below");
+    add_switch(p, std::string(setting_field("harm").option), s.harmonics,
+               "also draw every harmonic 0..n");
+    const SettingField& scheme = setting_field("scheme");
+    add_whole(p, scheme, s.scheme, values_of(scheme),
+              "colour scheme (default " + value_text(scheme, scheme.get(s)) + "), see below");
     p.add_option("--output", picture.output, "a file ending in .png, .svg or .pdf, or -")
         ->required()
         ->type_name("FILE|-");
@@ -212,8 +271,11 @@ struct Commands {
     CLI::App& w = *(sweep_command = app.add_subcommand(
                         "sweep", "the values of every firing angle, or their curves"));
     w.footer(kSweepNotes);
+    std::vector<std::string> functions;
+    for (int nr = 1; nr <= kFunctions; ++nr) functions.push_back(std::to_string(nr));
+    functions.emplace_back("both");
     one_of(w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")->required(),
-           {"1", "2", "both"});
+           functions);
     sweep_format = add_choice(w, "--format", sweep.format, kFormatNames, "default csv");
     w.add_option("--output", sweep.output, "a file, or - (default)")->type_name("FILE|-");
     add_force(w, sweep.force);
@@ -224,9 +286,11 @@ struct Commands {
     t.footer(kSoundNotes);
     add_setting(t, sound.function, sound.alpha_deg, sound.n);
     add_switch(t, "--waveform", sound.waveform, "the waveform instead of the partial sum");
+    std::vector<std::string> fundamentals;
+    for (const int f1 : kFundamentals) fundamentals.push_back(std::to_string(f1));
     t.add_option("--f1", sound.f1, "fundamental: 50 (default), 100, 200 or 400 Hz")
         ->transform(whole_number())
-        ->check(CLI::IsMember(kFundamentals).description(""))
+        ->check(member_of(fundamentals))
         ->type_name("HZ");
     add_whole(t, "--seconds", sound.seconds, 1, 60, "S", "the length, 1..60 (default 3)");
     t.add_option("--output", sound.output, "a file ending in .wav, or -")

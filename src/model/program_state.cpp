@@ -10,17 +10,17 @@ void init_on_create(ProgramState& s) {
 
 void fktnr_zur(ProgramState& s) {
   s.fktnr -= 1;
-  if (s.fktnr == 0) s.fktnr = 2;
+  if (s.fktnr == 0) s.fktnr = kFunctions;
 }
 
 void fktnr_vor(ProgramState& s) {
   s.fktnr += 1;
-  if (s.fktnr > 2) s.fktnr = 1;
+  if (s.fktnr > kFunctions) s.fktnr = 1;
 }
 
 void summind_min(ProgramState& s) {
   s.summind -= 1;
-  if (s.summind == -2) s.summind = -1;
+  if (s.summind < kMinSummind) s.summind = kMinSummind;
 }
 
 void summind_plu(ProgramState& s) {

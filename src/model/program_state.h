@@ -29,6 +29,8 @@ struct ProgramState {
 };
 
 inline constexpr int kMaxPosition = 180;
+inline constexpr int kFunctions = 2;     // fktnr is 1..kFunctions
+inline constexpr int kMinSummind = -1;  // no partial sum
 
 // Window creation: the fixed mapping of function numbers to waveform types.
 void init_on_create(ProgramState& s);

@@ -2,7 +2,6 @@
 #include "window_logic/link.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <utility>
 
@@ -10,55 +9,28 @@
 
 namespace kalderino {
 
-namespace {
+std::string value_text(const SettingField& f, int value) {
+  if (!f.names.empty()) return std::string(f.names[static_cast<std::size_t>(value)]);
+  return int_text(value);
+}
 
-constexpr std::array<std::string_view, 7> kKeys{"f",    "alpha", "n",     "harm",
-                                                "view", "form",  "scheme"};
-
-std::optional<int> whole_number(std::string_view text, int low, int high) {
+std::optional<int> value_of(const SettingField& f, std::string_view text) {
+  if (!f.names.empty()) {
+    const auto name = std::find(f.names.begin(), f.names.end(), text);
+    if (name == f.names.end()) return std::nullopt;
+    return static_cast<int>(name - f.names.begin());
+  }
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+  if (text.empty() || ec != std::errc() || ptr != end || value < f.low || value > f.high)
     return std::nullopt;
   return value;
 }
 
-// Sets `to` to the value if there is one; whether there is.
-template <class T>
-bool take(T& to, const std::optional<T>& value) {
-  if (value) to = *value;
-  return value.has_value();
-}
-
-// Sets one key of s; false if the value cannot be read.
-bool set_key(Setting& s, std::size_t key, std::string_view value) {
-  switch (key) {
-    case 0:
-      return take(s.function, whole_number(value, 1, 2));
-    case 1:
-      return take(s.alpha, whole_number(value, 0, 180));
-    case 2:
-      return take(s.n, whole_number(value, -1, 30));
-    case 3: {
-      const std::optional<int> harm = whole_number(value, 0, 1);
-      if (harm) s.harmonics = *harm == 1;
-      return harm.has_value();
-    }
-    case 4:
-      return take(s.view, kViewNames.find(value));
-    case 5:
-      return take(s.form, kSpectrumFormNames.find(value));
-    default:
-      return take(s.scheme, whole_number(value, 0, 2));
-  }
-}
-
-}  // namespace
-
 std::optional<Setting> parse_fragment(std::string_view fragment) {
   Setting s;
-  std::array<bool, kKeys.size()> seen{};
+  std::array<bool, kSettingFields.size()> seen{};
   while (!fragment.empty()) {
     const std::size_t amp = fragment.find('&');
     const std::string_view part = fragment.substr(0, amp);
@@ -66,18 +38,24 @@ std::optional<Setting> parse_fragment(std::string_view fragment) {
     if (part.empty()) continue;  // "a=1&&b=2" or a trailing '&', as links get pasted
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    const auto* key = std::find(kKeys.begin(), kKeys.end(), part.substr(0, eq));
-    if (key == kKeys.end()) return std::nullopt;
-    const auto k = static_cast<std::size_t>(key - kKeys.begin());
-    if (std::exchange(seen[k], true) || !set_key(s, k, part.substr(eq + 1))) return std::nullopt;
+    const auto* field =
+        std::find_if(kSettingFields.begin(), kSettingFields.end(),
+                     [key = part.substr(0, eq)](const SettingField& f) { return f.key == key; });
+    if (field == kSettingFields.end()) return std::nullopt;
+    const std::optional<int> value = value_of(*field, part.substr(eq + 1));
+    if (std::exchange(seen[static_cast<std::size_t>(field - kSettingFields.begin())], true) ||
+        !value)
+      return std::nullopt;
+    field->set(s, *value);
   }
   return s;
 }
 
 std::string fragment_text(const Setting& s) {
-  return "f=" + int_text(s.function) + "&alpha=" + int_text(s.alpha) + "&n=" + int_text(s.n) +
-         "&harm=" + (s.harmonics ? "1" : "0") + "&view=" + std::string(kViewNames[s.view]) +
-         "&form=" + std::string(kSpectrumFormNames[s.form]) + "&scheme=" + int_text(s.scheme);
+  std::string out;
+  for (const SettingField& f : kSettingFields)
+    out += (out.empty() ? "" : "&") + std::string(f.key) + "=" + value_text(f, f.get(s));
+  return out;
 }
 
 }  // namespace kalderino
