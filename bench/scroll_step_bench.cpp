@@ -4,16 +4,15 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/fourier.h"
 #include "model/program_state.h"
 #include "render/image_canvas.h"
-#include "views/even_odd_view.h"
-#include "views/function_view.h"
 #include "views/palette.h"
-#include "views/spectrum_view.h"
 #include "views/window_size.h"
+#include "window_logic/view_table.h"
 
 namespace kalderino {
 namespace {
@@ -47,39 +46,26 @@ void scroll_step(benchmark::State& state, Draw draw) {
   }
 }
 
-void BM_function_view(benchmark::State& state) {
-  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel& m, const Palette& p) {
-    funktion_zeichnen(c, s, m, p, s.fktnr);
-  });
-}
-
-void BM_spectrum_view(benchmark::State& state) {
-  scroll_step(state, [](Canvas& c, const ProgramState&, const FourierModel& m, const Palette& p) {
-    spektrum_zeichnen(c, m, p, SpectrumForm::cos_sin, ".");
-  });
-}
-
-void BM_even_odd_view(benchmark::State& state) {
-  scroll_step(state, [](Canvas& c, const ProgramState& s, const FourierModel&, const Palette& p) {
-    ger_unger_zeichnen(c, s, p, s.fktnr);
-  });
-}
-
-BENCHMARK(BM_function_view)
-    ->Name("scroll_step/function_view")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_spectrum_view)
-    ->Name("scroll_step/spectrum_view")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_even_odd_view)
-    ->Name("scroll_step/even_odd_view")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
+// Every view of the table, as scroll_step/<name>_view with the name's '-' as '_'
+// (scroll_step/even_odd_view), at device pixel ratios 1 and 2.
+const bool registered = [] {
+  for (const ViewRow& row : kViews) {
+    std::string name = "scroll_step/" + std::string(row.name) + "_view";
+    std::replace(name.begin(), name.end(), '-', '_');
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&row](benchmark::State& state) {
+                                   scroll_step(state, [&row](Canvas& c, const ProgramState& s,
+                                                             const FourierModel& m,
+                                                             const Palette& p) {
+                                     row.draw(c, {s, m, p, "."});
+                                   });
+                                 })
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 // A fixed piece of work that none of our code does, timed in the same run as the steps: the
 // window's client area cleared ten times with the standard library. A step divided by it

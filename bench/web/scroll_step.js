@@ -7,16 +7,18 @@
 // Also the first full drawing after a load (window.kalderinoFirstDrawMs), over fresh loads. All
 // of it at device pixel ratios 1 and 2.
 // Prints lines "browser_step_ms VIEW RATIO MEDIAN" and "first_draw_ms RATIO MEDIAN MAX".
-// Usage: node scroll_step.js [page.html]   Environment: REPETITIONS (default 10), LOADS (5)
+// Usage: node scroll_step.js page.html VIEW...   VIEW as the native benchmark names it
+// (even_odd_view for the view even-odd).   Environment: REPETITIONS (default 10), LOADS (5)
 'use strict';
 
 const b = require('../../tests/web/browser');
 
-const VIEWS = {
-  function_view: 'f=1&alpha=0&n=30&harm=1&view=function&form=cos-sin&scheme=0',
-  spectrum_view: 'f=1&alpha=0&n=30&harm=1&view=spectrum&form=cos-sin&scheme=0',
-  even_odd_view: 'f=1&alpha=0&n=30&harm=1&view=even-odd&form=cos-sin&scheme=0',
-};
+const VIEWS = Object.fromEntries(
+  process.argv.slice(3).map((v) => [
+    v,
+    `f=1&alpha=0&n=30&harm=1&view=${v.replace(/_view$/, '').replaceAll('_', '-')}&form=cos-sin&scheme=0`,
+  ]),
+);
 
 // One walk through 0..180 inside the page, so that no round trip to the test driver is timed.
 // A step ends when the page has counted a new frame and the canvas gives back a pixel.
@@ -69,7 +71,7 @@ async function main() {
         await page.close();
       }
 
-      const page = await openAt(browser, file, ratio, VIEWS.function_view);
+      const page = await openAt(browser, file, ratio, Object.values(VIEWS)[0]);
       const times = Object.fromEntries(Object.keys(VIEWS).map((v) => [v, []]));
       // A first walk of each view warms the page up, as the native benchmark's first iterations do.
       const order = [...Object.keys(VIEWS)];
