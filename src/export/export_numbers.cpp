@@ -17,10 +17,6 @@ namespace {
 // 1 + 20 decimals: enough for a 64-bit mantissa to come back unchanged.
 constexpr int kDecimals = 20;
 
-Real distortion_factor(const FourierModel& m, const ProgramState& s) {
-  return s.fkttyp[s.fktnr] == 1 ? m.k1 : m.k2;
-}
-
 // Field names with their values already written as JSON (numbers or strings).
 using Row = std::vector<std::pair<std::string_view, std::string>>;
 
@@ -103,7 +99,7 @@ std::string numbers_text(const NumbersRequest& r) {
                       {"alpha_deg", std::to_string(s.position)},
                       {"summind", std::to_string(s.summind)},
                       {"titel", quoted(m.titel)},
-                      {"k", real_text(distortion_factor(m, s))},
+                      {"k", real_text(distortion_of(m, s.fkttyp[s.fktnr]))},
                       {"k_text", quoted(m.k_text)},
                       {"f_eff", real_text(m.f_eff)},
                       {"eff_text", quoted(m.eff_text)},

@@ -163,14 +163,15 @@ Terms coefficient_set(FourierModel& m, const ProgramState& s, int t) {
   // At 180 degrees nothing conducts and the ratio of the harmonics would be 0/0; the test is
   // on the scroll bar's whole degrees because alpha is only pi up to rounding.
   if (s.position == kMaxPosition) {
-    (t == 1 ? m.k1 : m.k2) = 100.0L;
-  } else if (t == 1) {
-    unipolar_coefficients(m, s.alpha);
-    m.k1 = distortion_factor(m);
-    for (int k = 0; k <= kMaxHarmonic; ++k) terms[k] = {Kind::plain, m.a_n[k], m.b_n[k]};
+    distortion_of(m, t) = 100.0L;
   } else {
-    bipolar_coefficients(m, s.alpha, terms);
-    m.k2 = distortion_factor(m);
+    if (t == 1) {
+      unipolar_coefficients(m, s.alpha);
+      for (int k = 0; k <= kMaxHarmonic; ++k) terms[k] = {Kind::plain, m.a_n[k], m.b_n[k]};
+    } else {
+      bipolar_coefficients(m, s.alpha, terms);
+    }
+    distortion_of(m, t) = distortion_factor(m);
   }
   for (int n = 0; n <= kMaxHarmonic; ++n) koeff_umrechnen(m, n);
   return terms;
@@ -288,11 +289,11 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   Real radicand;
   if (t == 1) {
     m.titel = tr("PHASENKALDERINO SINUS UNIPOLAR");
-    m.k_text = "k1 = " + fixed(m.k1, 4, 1) + " %";
+    m.k_text = "k1 = " + fixed(distortion_of(m, t), 4, kDistortionDecimals) + " %";
     radicand = std::sin(2.0L * alpha) / kTwoPi + (1.0L - alpha / kPi);
   } else {
     m.titel = tr("PHASENKALDERINO SINUS BIPOLAR");
-    m.k_text = "k2 = " + fixed(m.k2, 4, 1) + " %";
+    m.k_text = "k2 = " + fixed(distortion_of(m, t), 4, kDistortionDecimals) + " %";
     radicand = std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
   }
   // At 180 degrees the exact radicand is 0; rounding leaves a tiny value of either sign, and a
@@ -300,7 +301,7 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   if (radicand < 0.0L) radicand = 0.0L;
   m.f_eff = t == 1 ? 0.5L * std::sqrt(radicand) : std::sqrt(radicand);
   m.k_exact = exact_distortion_factor(m, s);
-  m.eff_text = "F" + std::to_string(nr) + " eff = " + fixed(m.f_eff, 6, 4);
+  m.eff_text = "F" + std::to_string(nr) + " eff = " + fixed(m.f_eff, 6, kEffDecimals);
 }
 
 }  // namespace kalderino

@@ -27,6 +27,14 @@ struct FourierModel {
   std::string titel, k_text, eff_text;
 };
 
+// The decimals that the caption strip prints of k and of F eff.
+inline constexpr int kDistortionDecimals = 1;
+inline constexpr int kEffDecimals = 4;
+
+// Which distortion factor belongs to waveform type t: k1 to the unipolar, k2 to the bipolar.
+inline Real& distortion_of(FourierModel& m, int t) { return t == 1 ? m.k1 : m.k2; }
+inline Real distortion_of(const FourierModel& m, int t) { return t == 1 ? m.k1 : m.k2; }
+
 struct Harmonic {
   Real a = 0.0L, b = 0.0L;
 };

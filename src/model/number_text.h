@@ -21,4 +21,8 @@ std::string int_text(long long v, int w = 0);
 // "%9.3f" with the user's decimal separator, which the caller passes in.
 std::string phase_text(Real x, std::string_view decimal_separator);
 
+// A number as fixed() or phase_text() wrote it, without the blanks that align it, with the
+// user's decimal separator: the same digits for a spreadsheet.
+std::string number_alone(std::string_view printed, std::string_view decimal_separator);
+
 }  // namespace kalderino

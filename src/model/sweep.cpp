@@ -14,7 +14,7 @@ Sweep sweep_of(int nr) {
   for (int position = 0; position <= kMaxPosition; ++position) {
     set_position(s, position);
     fkt_berechnen(m, s, nr);
-    sweep.points[position] = {position, m.f_eff,  s.fkttyp[nr] == 1 ? m.k1 : m.k2,
+    sweep.points[position] = {position, m.f_eff,  distortion_of(m, s.fkttyp[nr]),
                               m.a_n[0], m.A_n[1], m.phi_n[1],
                               m.k_exact};
   }

@@ -189,8 +189,7 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
 }
 
 std::string distortion_caption(const ProgramState& s, const FourierModel& m) {
-  // At 180° the waveform vanishes, so there is no fundamental to relate the harmonics to.
-  return s.position == kMaxPosition ? tr("k  ENTFÄLLT ") : m.k_text;
+  return has_distortion(s) ? m.k_text : tr("k  ENTFÄLLT ");
 }
 
 std::string function_caption(const ProgramState& s, const FourierModel& m, int n) {

@@ -15,6 +15,10 @@ namespace kalderino {
 std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierModel& m,
                               const Palette& p, int n);
 
+// Whether the picture has a distortion factor: at 180° the waveform vanishes, so there is no
+// fundamental to relate the harmonics to.
+inline bool has_distortion(const ProgramState& s) { return s.position != kMaxPosition; }
+
 // The distortion factor as the caption shows it: "k2 = 53.6 %", or the words that say there is
 // none.
 std::string distortion_caption(const ProgramState& s, const FourierModel& m);

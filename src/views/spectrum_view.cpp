@@ -261,11 +261,12 @@ std::string index_text(int n, bool reell) {
 
 std::string value_text(Real v) { return std::abs(v) < kZero ? " 0.00" : fixed(v, 10, 7); }
 
-// The zero text takes the user's separator too, so that a column never mixes two of them.
-std::string phase_column_text(Real v, bool reell, std::string_view decimal_separator) {
+// The phase column's number, its unit following. The zero text takes the user's separator
+// too, so that a column never mixes two of them.
+std::string phase_number(Real v, bool reell, std::string_view decimal_separator) {
   if (std::abs(v) < kZero)
-    return (reell ? "    0" : "     0") + std::string(decimal_separator) + "00 °";
-  return phase_text(v, decimal_separator) + " °";
+    return (reell ? "    0" : "     0") + std::string(decimal_separator) + "00";
+  return phase_text(v, decimal_separator);
 }
 
 void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell, TColor left,
@@ -365,14 +366,17 @@ CoefficientTable coefficient_table(const FourierModel& m, SpectrumForm form,
     const std::string index = index_text(n, form_reell) + " ] = ";
     const Real left = value_at(f.upper, m.*f.upper.values, n);
     const Real right = value_at(f.lower, m.*f.lower.values, n);
-    CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL")};
-    row.left += value_text(left);
+    CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL"), "", ""};
+    row.left_number = value_text(left);
+    row.left += row.left_number;
     if (!f.dc_note || n != 0) {
-      row.right = f.right_name + index;
-      row.right += f.lower.kind == Kind::Phase
-                       ? phase_column_text(right, form_reell, decimal_separator)
-                       : value_text(right);
+      const bool phase = f.lower.kind == Kind::Phase;
+      row.right_number =
+          phase ? phase_number(right, form_reell, decimal_separator) : value_text(right);
+      row.right = f.right_name + index + row.right_number + (phase ? " °" : "");
     }
+    row.left_number = number_alone(row.left_number, decimal_separator);
+    row.right_number = number_alone(row.right_number, decimal_separator);
     t.rows.push_back(std::move(row));
   }
   return t;

@@ -17,11 +17,14 @@ namespace kalderino {
 void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, SpectrumForm form,
                        std::string_view decimal_separator);
 
-// One row of the coefficient table, its two texts as the picture prints them.
+// One row of the coefficient table, its two texts as the picture prints them, and their
+// numbers alone with the user's decimal separator, for copying.
 struct CoefficientRow {
   int n;
   std::string left;
   std::string right;  // the lower panel's coefficient, or the note on the direct component
+  std::string left_number;
+  std::string right_number;  // empty beside the note
 };
 
 // The coefficient table of the spectrum view as texts, for a reader that cannot see the

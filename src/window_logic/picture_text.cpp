@@ -22,24 +22,6 @@ std::string collapsed(std::string_view text) {
   return out;
 }
 
-// The number that a printed text gives after its " = ", with the user's decimal separator;
-// nothing for a text without one.
-std::string number_in(std::string_view printed, std::string_view decimal_separator) {
-  const std::size_t equals = printed.find(" = ");
-  if (equals == std::string_view::npos) return {};
-  std::string_view rest = printed.substr(equals + 3);
-  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-  rest = rest.substr(0, rest.find(' '));
-  std::string number;
-  for (const char ch : rest) {
-    if (ch == '.')
-      number += decimal_separator;
-    else
-      number += ch;
-  }
-  return number;
-}
-
 }  // namespace
 
 std::string angle_text(int position) { return int_text(position) + tr(" Grad"); }
@@ -52,10 +34,15 @@ PictureWords picture_words(const ProgramState& s, const FourierModel& m, View vi
 
 std::string caption_numbers(const ViewInput& in) {
   const ProgramState& s = in.state;
+  const FourierModel& m = in.model;
+  const std::string k =
+      has_distortion(s) ? number_alone(fixed(distortion_of(m, s.fkttyp[s.fktnr]), 0,
+                                             kDistortionDecimals),
+                                       in.decimal_separator)
+                        : "";
   return tr("Funktion\tZündwinkel in °\tn\tk in %\tF eff\n") + int_text(s.fktnr) + "\t" +
-         int_text(s.position) + "\t" + int_text(s.summind) + "\t" +
-         number_in(distortion_caption(s, in.model), in.decimal_separator) + "\t" +
-         number_in(in.model.eff_text, in.decimal_separator) + "\n";
+         int_text(s.position) + "\t" + int_text(s.summind) + "\t" + k + "\t" +
+         number_alone(fixed(m.f_eff, 0, kEffDecimals), in.decimal_separator) + "\n";
 }
 
 std::string table_numbers(const ViewInput& in) {
@@ -63,8 +50,7 @@ std::string table_numbers(const ViewInput& in) {
       in.model, spectrum_form(in.state.form_cos, in.state.form_reell), in.decimal_separator);
   std::string text = "n\t" + t.left_quantity + "\t" + t.right_quantity + "\n";
   for (const CoefficientRow& row : t.rows)
-    text += int_text(row.n) + "\t" + number_in(row.left, in.decimal_separator) + "\t" +
-            number_in(row.right, in.decimal_separator) + "\n";
+    text += int_text(row.n) + "\t" + row.left_number + "\t" + row.right_number + "\n";
   return text;
 }
 

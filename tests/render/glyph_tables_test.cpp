@@ -30,15 +30,15 @@ using Text = std::pair<int, std::string>;  // Font.Height and the text
 std::set<Text> texts_of_the_pictures() {
   std::set<Text> out;
   for (const std::string_view language : languages())
-    for (const View view : {View::function, View::even_odd, View::spectrum})
+    for (const ViewRow& row : kViews)
       for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
                                       SpectrumForm::re_im, SpectrumForm::magnitude_phase})
         for (int function : {1, 2})
           for (int alpha : {0, 1, 17, 30, 45, 60, 90, 120, 135, 150, 179, 180})
             for (int n : {-1, 0, 1, 2, 7, 30})
               for (const char* separator : {".", ","}) {
-                if (view != View::spectrum && form != SpectrumForm::cos_sin) continue;
-                const Setting setting{function, alpha, n, n > 0, view, form, 0};
+                if (row.view != View::spectrum && form != SpectrumForm::cos_sin) continue;
+                const Setting setting{function, alpha, n, n > 0, row.view, form, 0};
                 testing::RecordingCanvas canvas;
                 set_language(language);
                 draw_picture(canvas, setting, separator);

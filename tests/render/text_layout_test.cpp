@@ -87,14 +87,14 @@ struct Picture {
 std::vector<Picture> pictures_in(std::string_view language) {
   set_language(language);
   std::vector<Picture> out;
-  for (const View view : {View::function, View::even_odd, View::spectrum})
+  for (const ViewRow& row : kViews)
     for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
                                     SpectrumForm::re_im, SpectrumForm::magnitude_phase})
       for (int function : {1, 2})
         for (int alpha : {0, 90, 180})
           for (int n : {-1, 30}) {
-            if (view != View::spectrum && form != SpectrumForm::cos_sin) continue;
-            const Setting setting{function, alpha, n, n > 0, view, form, 0};
+            if (row.view != View::spectrum && form != SpectrumForm::cos_sin) continue;
+            const Setting setting{function, alpha, n, n > 0, row.view, form, 0};
             testing::RecordingCanvas canvas;
             draw_picture(canvas, setting, ",");
             out.push_back({fragment_text(setting), kPictureWidth, canvas.ops});

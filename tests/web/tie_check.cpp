@@ -51,10 +51,8 @@
 #include "model/number_text.h"
 #include "render/image_canvas.h"
 #include "views/caption_strip.h"
-#include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
-#include "views/spectrum_view.h"
 #include "window_logic/link.h"
 
 namespace {
@@ -144,17 +142,8 @@ Rgb changed_picture(const PictureRequest& r, const std::string& separator,
     fkt_berechnen(m, state, state.fktnr);
     change(state, m);
     const std::string caption = function_caption(state, m, state.fktnr);
-    switch (s.view) {
-      case View::function:
-        funktion_zeichnen(c, state, m, palette, state.fktnr);
-        break;
-      case View::even_odd:
-        ger_unger_zeichnen(c, state, palette, state.fktnr);
-        break;
-      case View::spectrum:
-        spektrum_zeichnen(c, m, palette, s.form, separator);
-        break;
-    }
+    set_form(state, s.form);
+    view_row(s.view).draw(c, {state, m, palette, separator});
     draw_caption_strip(c, caption);
   });
 }
