@@ -24,8 +24,6 @@ constexpr NameTable<PictureFormat, 3> kPictureFormatNames{{"png", "svg", "pdf"}}
 
 std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-// The refusals of values are our own words, the same whatever the library's version says.
-
 // A minus sign or none, then digits: the library alone would also take " 9", "+9" and "9.0"
 // and read "010" as eight. The number goes on to the library in plain digits, so "010" is ten.
 CLI::Validator whole_number() {
@@ -41,7 +39,8 @@ CLI::Validator whole_number() {
           ""};
 }
 
-// A whole number, as whole_number() leaves it, of lowest..highest.
+// A whole number, as whole_number() leaves it, of lowest..highest. This refusal and the next are
+// worded here rather than by the library, whose wording changes between its versions.
 CLI::Validator in_range(int lowest, int highest) {
   return {[lowest, highest](const std::string& text) {
             const int value = std::stoi(text);
@@ -272,6 +271,7 @@ struct Commands {
                         "sweep", "the values of every firing angle, or their curves"));
     w.footer(kSweepNotes);
     std::vector<std::string> functions;
+    functions.reserve(kFunctions + 1);
     for (int nr = 1; nr <= kFunctions; ++nr) functions.push_back(std::to_string(nr));
     functions.emplace_back("both");
     one_of(w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")->required(),
@@ -287,6 +287,7 @@ struct Commands {
     add_setting(t, sound.function, sound.alpha_deg, sound.n);
     add_switch(t, "--waveform", sound.waveform, "the waveform instead of the partial sum");
     std::vector<std::string> fundamentals;
+    fundamentals.reserve(kFundamentals.size());
     for (const int f1 : kFundamentals) fundamentals.push_back(std::to_string(f1));
     t.add_option("--f1", sound.f1, "fundamental: 50 (default), 100, 200 or 400 Hz")
         ->transform(whole_number())
