@@ -103,16 +103,4 @@ std::string phase_text(Real x, std::string_view decimal_separator) {
   return fixed_with(x, 9, 3, decimal_separator);
 }
 
-std::string number_alone(std::string_view printed, std::string_view decimal_separator) {
-  std::string out;
-  for (const char ch : printed) {
-    if (ch == ' ') continue;
-    if (ch == '.')
-      out += decimal_separator;
-    else
-      out += ch;
-  }
-  return out;
-}
-
 }  // namespace kalderino

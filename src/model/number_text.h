@@ -23,6 +23,15 @@ std::string phase_text(Real x, std::string_view decimal_separator);
 
 // A number as fixed() or phase_text() wrote it, without the blanks that align it, with the
 // user's decimal separator: the same digits for a spreadsheet.
-std::string number_alone(std::string_view printed, std::string_view decimal_separator);
+inline std::string number_alone(std::string_view printed, std::string_view decimal_separator) {
+  std::string out;
+  for (const char ch : printed) {
+    if (ch == '.')
+      out += decimal_separator;
+    else if (ch != ' ')
+      out += ch;
+  }
+  return out;
+}
 
 }  // namespace kalderino
