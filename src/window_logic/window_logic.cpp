@@ -98,11 +98,7 @@ void WindowLogic::RbuntClick(int item) {
   draw_view(View::function);
 }
 
-void WindowLogic::Bger_ungerClick() {
-  prepare();
-  draw_view(View::even_odd);
-  state_.anzeige = View::even_odd;
-}
+void WindowLogic::Bger_ungerClick() { show_view<View::even_odd>(); }
 
 void WindowLogic::BspekClick() {
   set_form(state_, SpectrumForm::cos_sin);

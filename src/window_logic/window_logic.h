@@ -51,6 +51,14 @@ class WindowLogic {
   void Bko_reClick();
   void Bko_phiClick();
   void alpha_change(int position);
+  // The handler of a view's button that draws the view from a fresh preparation and records it
+  // in anzeige, as Bger_unger does: a new view's button takes &WindowLogic::show_view<View::...>.
+  template <View view>
+  void show_view() {
+    prepare();
+    draw_view(view);
+    state_.anzeige = view;
+  }
 
   // Brings about the setting as a fresh window would reach it (the exporter's picture of the
   // same options) and draws its view.
