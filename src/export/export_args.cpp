@@ -199,10 +199,12 @@ regular file of that name is replaced, a read-only one only with --force.
 With --output - the picture goes to standard output as --format says.)";
 
 constexpr const char* kSweepNotes =
-    R"(alpha_deg, f_eff, k, a_0, A_1, phi_1 and k_exact for every firing angle
-0..180, to standard output or FILE. FILE ending in .png, .svg or .pdf gives
-the characteristic curves as a picture (RMS value, A_1 and k over the firing
-angle), for function 1, 2 or both.)";
+    R"(alpha_deg, f_eff, k, a_0, A_1, phi_1, k_exact and the power P, Q_1, S, D,
+lambda, cos_phi_1 and g as numbers gives it (at 180 degrees the last three
+empty in CSV, null in JSON) for every firing angle 0..180, to standard
+output or FILE. FILE ending in .png, .svg or .pdf gives the characteristic curves as a
+picture (RMS value, A_1 and k over the firing angle), for function 1, 2 or
+both.)";
 
 constexpr const char* kSoundNotes =
     R"(The partial sum 1..n, or with --waveform the waveform itself with every
@@ -236,7 +238,10 @@ struct Commands {
         app.add_subcommand("numbers", "coefficients, distortion, RMS value and captions");
     numbers_command->footer(
         "The coefficients in all forms (n = 0..30), distortion factor, RMS value,\n"
-        "extremes of the partial sum, the caption texts and, last, k_exact.");
+        "extremes of the partial sum, the caption texts, k_exact and, last, what a\n"
+        "resistive load of 1 draws on the supply sin(phi): U, I, I_0, I_1, P, Q_1,\n"
+        "S, D, lambda, cos_phi_1, g and thd_i (in %); at 180 degrees, where no\n"
+        "current flows, the last four are null.");
     add_setting(*numbers_command, numbers.function, numbers.alpha_deg, numbers.n);
     add_choice(*numbers_command, "--format", numbers.format, kFormatNames, "default json");
     add_language(*numbers_command, numbers.language, "the language of the captions");

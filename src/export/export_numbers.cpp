@@ -2,12 +2,14 @@
 #include "export/export_numbers.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "model/fourier.h"
 #include "model/escaped_text.h"
+#include "model/fourier.h"
+#include "model/power.h"
 #include "model/sweep.h"
 
 namespace kalderino {
@@ -66,14 +68,28 @@ Row coefficient_row(const FourierModel& m, int n) {
           {"c_phi_n", real_text(m.c_phi_n[n])}};
 }
 
-Row sweep_row(const SweepPoint& p) {
+// A factor without a value (nothing conducts) in the text that stands for none: JSON's null,
+// or an empty CSV field.
+std::string optional_text(const std::optional<Real>& v, std::string_view none) {
+  return v ? real_text(*v) : std::string(none);
+}
+
+Row sweep_row(const SweepPoint& p, std::string_view none) {
+  const Power& w = p.power;
   return {{"alpha_deg", std::to_string(p.alpha_deg)},
           {"f_eff", real_text(p.f_eff)},
           {"k", real_text(p.k)},
           {"a_0", real_text(p.a_0)},
           {"A_1", real_text(p.A_1)},
           {"phi_1", real_text(p.phi_1)},
-          {"k_exact", real_text(p.k_exact)}};
+          {"k_exact", real_text(p.k_exact)},
+          {"P", real_text(w.P)},
+          {"Q_1", real_text(w.Q_1)},
+          {"S", real_text(w.S)},
+          {"D", real_text(w.D)},
+          {"lambda", optional_text(w.lambda, none)},
+          {"cos_phi_1", optional_text(w.cos_phi_1, none)},
+          {"g", optional_text(w.g, none)}};
 }
 
 }  // namespace
@@ -95,6 +111,7 @@ std::string numbers_text(const NumbersRequest& r) {
   for (int n = 0; n < kCoefficients; ++n) coefficients.push_back(coefficient_row(m, n));
   if (r.format == Format::csv) return csv_table(coefficients);
 
+  const Power w = power_of(m, s);
   const Row fields = {{"function", std::to_string(s.fktnr)},
                       {"alpha_deg", std::to_string(s.position)},
                       {"summind", std::to_string(s.summind)},
@@ -106,14 +123,27 @@ std::string numbers_text(const NumbersRequest& r) {
                       {"ps_min", real_text(m.ps_min)},
                       {"ps_max", real_text(m.ps_max)},
                       {"coefficients", json_array(coefficients, "  ")},
-                      {"k_exact", real_text(m.k_exact)}};
+                      {"k_exact", real_text(m.k_exact)},
+                      {"U", real_text(w.U)},
+                      {"I", real_text(w.I)},
+                      {"I_0", real_text(w.I_0)},
+                      {"I_1", real_text(w.I_1)},
+                      {"P", real_text(w.P)},
+                      {"Q_1", real_text(w.Q_1)},
+                      {"S", real_text(w.S)},
+                      {"D", real_text(w.D)},
+                      {"lambda", optional_text(w.lambda, "null")},
+                      {"cos_phi_1", optional_text(w.cos_phi_1, "null")},
+                      {"g", optional_text(w.g, "null")},
+                      {"thd_i", optional_text(w.thd, "null")}};
   return json_object(fields, "{\n  ", ",\n  ", "\n}\n");
 }
 
 std::string sweep_text(const SweepRequest& r) {
   std::vector<Row> rows;
   rows.reserve(kMaxPosition + 1);
-  for (const SweepPoint& p : sweep_of(*r.function).points) rows.push_back(sweep_row(p));
+  const std::string_view none = r.format == Format::csv ? "" : "null";
+  for (const SweepPoint& p : sweep_of(*r.function).points) rows.push_back(sweep_row(p, none));
   return r.format == Format::csv ? csv_table(rows) : json_array(rows, "") + "\n";
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "model/power.h"
 #include "model/program_state.h"
 #include "model/real.h"
 
@@ -18,6 +19,7 @@ struct SweepPoint {
   Real A_1 = 0.0L;
   Real phi_1 = 0.0L;
   Real k_exact = 0.0L;
+  Power power;
 };
 
 struct Sweep {

@@ -204,7 +204,8 @@ TEST(Output, SweepWritesItsNumbersOrItsPictureToTheOutput) {
   QTemporaryDir folder;
   const ExportRun to_stdout = run_export({"sweep", "--function", "2"});
   ASSERT_EQ(to_stdout.status, 0);
-  EXPECT_TRUE(to_stdout.out.startsWith("alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact\n"));
+  EXPECT_TRUE(to_stdout.out.startsWith(
+      "alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact,P,Q_1,S,D,lambda,cos_phi_1,g\n"));
   struct Case {
     QStringList args;
     QByteArray start;

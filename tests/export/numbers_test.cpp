@@ -21,6 +21,7 @@
 
 #include "export/export_numbers.h"
 #include "model/fourier.h"
+#include "model/power.h"
 
 namespace kalderino {
 namespace {
@@ -31,6 +32,10 @@ std::vector<std::string> split(const std::string& text, char separator) {
   for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
   return parts;
 }
+
+// The fields of a CSV line, an empty last one included: getline drops only what follows the
+// last separator.
+std::vector<std::string> cells(const std::string& line) { return split(line + ',', ','); }
 
 QJsonDocument parsed(const std::string& text) {
   QJsonParseError error;
@@ -125,11 +130,11 @@ TEST(Numbers, EveryValueReadsBackAsTheModelsExtendedValue) {
   const Coefficients* columns[] = {&m.a_n,    &m.b_n,    &m.A_n,     &m.phi_n,
                                    &m.c_re_n, &m.c_im_n, &m.c_abs_n, &m.c_phi_n};
   for (int n = 0; n <= 30; ++n) {
-    const std::vector<std::string> cells = split(lines[n + 1], ',');
-    ASSERT_EQ(cells.size(), 9u) << lines[n + 1];
-    EXPECT_EQ(cells[0], std::to_string(n));
+    const std::vector<std::string> row = cells(lines[n + 1]);
+    ASSERT_EQ(row.size(), 9u) << lines[n + 1];
+    EXPECT_EQ(row[0], std::to_string(n));
     for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(std::strtold(cells[i + 1].c_str(), nullptr), (*columns[i])[n])
+      EXPECT_EQ(std::strtold(row[i + 1].c_str(), nullptr), (*columns[i])[n])
           << "n = " << n << ", column " << i + 1;
   }
 
@@ -144,10 +149,55 @@ TEST(Numbers, EveryValueReadsBackAsTheModelsExtendedValue) {
   EXPECT_EQ(scalar("f_eff"), m.f_eff);
   EXPECT_EQ(scalar("ps_min"), m.ps_min);
   EXPECT_EQ(scalar("ps_max"), m.ps_max);
-  // Appended after everything that was there before, so existing readers keep working.
-  EXPECT_TRUE(
-      std::regex_search(json, std::regex("\\]\\s*,\\s*\"k_exact\": [-+.e0-9]+\\s*\\}\\s*$")));
+  // Each appended after everything that was there before, so existing readers keep working.
+  EXPECT_TRUE(std::regex_search(
+      json, std::regex("\\]\\s*,\\s*\"k_exact\": [-+.e0-9]+,\\s*\"U\": [-+.e0-9]+,")));
+  EXPECT_TRUE(std::regex_search(json, std::regex("\"thd_i\": [-+.e0-9]+\\s*\\}\\s*$")));
   EXPECT_EQ(scalar("k_exact"), m.k_exact);
+
+  ProgramState s;
+  init_on_create(s);
+  s.fktnr = 1;
+  set_position(s, 37);
+  const Power w = power_of(m, s);
+  const std::pair<const char*, Real> powers[] = {{"U", w.U},
+                                                 {"I", w.I},
+                                                 {"I_0", w.I_0},
+                                                 {"I_1", w.I_1},
+                                                 {"P", w.P},
+                                                 {"Q_1", w.Q_1},
+                                                 {"S", w.S},
+                                                 {"D", w.D},
+                                                 {"lambda", *w.lambda},
+                                                 {"cos_phi_1", *w.cos_phi_1},
+                                                 {"g", *w.g},
+                                                 {"thd_i", *w.thd}};
+  for (const auto& [key, value] : powers) EXPECT_EQ(scalar(key), value) << key;
+}
+
+// At 180 degrees the power is 0 and its factors have no value: JSON's null, in numbers and in
+// the sweep alike, and an empty field in the sweep's CSV.
+TEST(Numbers, FactorsWithoutAValueAreNull) {
+  for (int function = 1; function <= 2; ++function) {
+    SCOPED_TRACE(function);
+    const QJsonObject o = parsed(numbers_text({function, 180, 30, Format::json})).object();
+    for (const char* key : {"I", "I_0", "I_1", "P", "Q_1", "S", "D"})
+      EXPECT_EQ(o[key], QJsonValue(0.0)) << key;
+    EXPECT_NEAR(o["U"].toDouble(), std::sqrt(0.5), 1e-16);
+    for (const char* key : {"lambda", "cos_phi_1", "g", "thd_i"})
+      EXPECT_TRUE(o[key].isNull()) << key;
+
+    const QJsonObject last = parsed(sweep_text({function, Format::json})).array()[180].toObject();
+    for (const char* key : {"P", "Q_1", "S", "D"}) EXPECT_EQ(last[key], QJsonValue(0.0)) << key;
+    for (const char* key : {"lambda", "cos_phi_1", "g"}) EXPECT_TRUE(last[key].isNull()) << key;
+    const std::vector<std::string> lines = split(sweep_text({function, Format::csv}), '\n');
+    ASSERT_EQ(lines.size(), 182u);
+    const std::vector<std::string> row = cells(lines.back());
+    ASSERT_EQ(row.size(), 14u) << lines.back();
+    EXPECT_EQ(row[0], "180");
+    for (int i = 7; i < 11; ++i) EXPECT_EQ(std::strtold(row[i].c_str(), nullptr), 0.0L) << i;
+    for (int i = 11; i < 14; ++i) EXPECT_EQ(row[i], "") << i;
+  }
 }
 
 // A German numeric locale turns printf's point into a comma; the export must not follow it.
@@ -168,25 +218,26 @@ TEST(Numbers, KeepThePointUnderAGermanLocale) {
   qunsetenv("LOCPATH");
   ASSERT_STREQ(probe, "0,5");  // the locale was in force
 
-  for (const std::string& line : split(csv, '\n')) EXPECT_EQ(split(line, ',').size(), 9u) << line;
-  for (const std::string& line : split(sweep, '\n')) EXPECT_EQ(split(line, ',').size(), 7u) << line;
+  for (const std::string& line : split(csv, '\n')) EXPECT_EQ(cells(line).size(), 9u) << line;
+  for (const std::string& line : split(sweep, '\n')) EXPECT_EQ(cells(line).size(), 14u) << line;
   EXPECT_THAT(csv, testing::HasSubstr("."));
 }
 
 TEST(Sweep, OneRowPerScrollBarPosition) {
   struct Row {
-    Real alpha, f_eff, k, a_0, k_exact;
+    Real alpha, f_eff, k, a_0, k_exact, P, lambda;
   };
   const auto rows = [](int function) {
     const std::vector<std::string> lines = split(sweep_text({function, Format::csv}), '\n');
-    EXPECT_EQ(lines.front(), "alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact");
+    // The power's columns after the ones scripts already read by their place.
+    EXPECT_EQ(lines.front(),
+              "alpha_deg,f_eff,k,a_0,A_1,phi_1,k_exact,P,Q_1,S,D,lambda,cos_phi_1,g");
     std::vector<Row> out;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-      const std::vector<std::string> c = split(lines[i], ',');
-      EXPECT_EQ(c.size(), 7u);
-      out.push_back({std::strtold(c[0].c_str(), nullptr), std::strtold(c[1].c_str(), nullptr),
-                     std::strtold(c[2].c_str(), nullptr), std::strtold(c[3].c_str(), nullptr),
-                     std::strtold(c[6].c_str(), nullptr)});
+      const std::vector<std::string> c = cells(lines[i]);
+      EXPECT_EQ(c.size(), 14u);
+      const auto at = [&](int column) { return std::strtold(c[column].c_str(), nullptr); };
+      out.push_back({at(0), at(1), at(2), at(3), at(6), at(7), at(11)});
     }
     return out;
   };
@@ -205,6 +256,11 @@ TEST(Sweep, OneRowPerScrollBarPosition) {
   EXPECT_NEAR(double(f1[90].k_exact), 74.7925941689412566, 1e-12);
   EXPECT_NEAR(double(f2[90].k_exact), 54.5305082238671655, 1e-12);
   EXPECT_EQ(f1[180].k_exact, 100.0L);
+  // The worked power at 90 degrees: half and a quarter of the full sine's 1/2.
+  EXPECT_NEAR(double(f1[90].P), 0.125, 1e-18);
+  EXPECT_NEAR(double(f2[90].P), 0.25, 1e-18);
+  EXPECT_NEAR(double(f1[90].lambda), 0.5, 1e-18);
+  EXPECT_NEAR(double(f2[90].lambda), std::sqrt(0.5), 1e-16);
   // The mean of the unipolar wave is (1 + cos alpha) / (2 pi); the bipolar one has none.
   for (const int p : {0, 60, 90, 150}) {
     const Real alpha = p * kPi / 180;
@@ -215,7 +271,8 @@ TEST(Sweep, OneRowPerScrollBarPosition) {
   const QJsonArray json = parsed(sweep_text({1, Format::json})).array();
   ASSERT_EQ(json.size(), 181);
   EXPECT_EQ(json[90].toObject().keys(),
-            QStringList({"A_1", "a_0", "alpha_deg", "f_eff", "k", "k_exact", "phi_1"}));
+            QStringList({"A_1", "D", "P", "Q_1", "S", "a_0", "alpha_deg", "cos_phi_1", "f_eff", "g",
+                         "k", "k_exact", "lambda", "phi_1"}));
   EXPECT_EQ(json[90].toObject()["alpha_deg"].toInt(), 90);
   EXPECT_NEAR(json[90].toObject()["f_eff"].toDouble(), std::sqrt(0.125), 1e-15);
 }

@@ -99,4 +99,29 @@ inline Integrated integrate_waveform(int type, Real alpha, int highest = kMaxHar
   return r;
 }
 
+// The power of a resistive load of 1 on the supply u(phi) = sin(phi), from the integrals
+// above: the means of u i and of i times the supply a quarter period earlier (-cos phi), and the
+// RMS values, with the other quantities by their definitions.
+struct IntegratedPower {
+  Real I = 0.0L, I_0 = 0.0L, I_1 = 0.0L;
+  Real P = 0.0L, Q_1 = 0.0L, S = 0.0L;
+  Real D2 = 0.0L;          // D squared, what S^2 leaves beside P^2 and Q_1^2
+  Real harmonics2 = 0.0L;  // the squared RMS value of the harmonics from 2 on
+};
+
+inline IntegratedPower integrate_power(int type, Real alpha) {
+  const Integrated r = integrate_waveform(type, alpha, 1);
+  IntegratedPower w;
+  w.I = r.rms;
+  w.I_0 = std::fabs(r.a[0]);
+  w.I_1 = std::sqrt((r.a[1] * r.a[1] + r.b[1] * r.b[1]) / 2.0L);
+  // mean of sin(phi) F(phi) over the period = b[1] pi / (2 pi)
+  w.P = r.b[1] / 2.0L;
+  w.Q_1 = -r.a[1] / 2.0L;
+  w.S = r.rms / std::sqrt(2.0L);
+  w.D2 = w.S * w.S - w.P * w.P - w.Q_1 * w.Q_1;
+  w.harmonics2 = w.I * w.I - w.I_0 * w.I_0 - w.I_1 * w.I_1;
+  return w;
+}
+
 }  // namespace kalderino::testing
