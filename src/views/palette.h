@@ -8,7 +8,8 @@ namespace kalderino {
 
 // The colours the views take from the chosen scheme; frames and grids are a fixed grey and some
 // texts of the spectrum view a fixed black, which no scheme changes. All hold black until the
-// window applies its first scheme.
+// window applies its first scheme. The curves over the firing angle (the exporter's
+// characteristic curves, the power view) take their colours from the roles below.
 struct Palette {
   // Foreground ("Vordergrund"): scales, axes, axis labels and fixed texts of the function, even/odd
   // and curves views; also the canvas's font colour once a scheme is applied.

@@ -259,8 +259,6 @@ std::string index_text(int n, bool reell) {
   return reell ? t : (n < 0 ? "-" : "+") + t;
 }
 
-std::string value_text(Real v) { return std::abs(v) < kZero ? " 0.00" : fixed(v, 10, 7); }
-
 // The phase column's number, its unit following. The zero text takes the user's separator
 // too, so that a column never mixes two of them.
 std::string phase_number(Real v, bool reell, std::string_view decimal_separator) {
@@ -299,6 +297,8 @@ void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell,
 }
 
 }  // namespace
+
+std::string coefficient_text(Real v) { return std::abs(v) < kZero ? " 0.00" : fixed(v, 10, 7); }
 
 void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, SpectrumForm form,
                        std::string_view decimal_separator) {
@@ -367,12 +367,12 @@ CoefficientTable coefficient_table(const FourierModel& m, SpectrumForm form,
     const Real left = value_at(f.upper, m.*f.upper.values, n);
     const Real right = value_at(f.lower, m.*f.lower.values, n);
     CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL"), "", ""};
-    row.left_number = value_text(left);
+    row.left_number = coefficient_text(left);
     row.left += row.left_number;
     if (!f.dc_note || n != 0) {
       const bool phase = f.lower.kind == Kind::Phase;
       row.right_number =
-          phase ? phase_number(right, form_reell, decimal_separator) : value_text(right);
+          phase ? phase_number(right, form_reell, decimal_separator) : coefficient_text(right);
       row.right = f.right_name + index + row.right_number + (phase ? " °" : "");
     }
     row.left_number = number_alone(row.left_number, decimal_separator);

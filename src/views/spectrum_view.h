@@ -17,6 +17,10 @@ namespace kalderino {
 void spektrum_zeichnen(Canvas& c, const FourierModel& m, const Palette& p, SpectrumForm form,
                        std::string_view decimal_separator);
 
+// A number as the coefficient table writes it: seven decimals, right-aligned to ten
+// characters, and " 0.00" for what counts as zero there.
+std::string coefficient_text(Real v);
+
 // One row of the coefficient table, its two texts as the picture prints them, and their
 // numbers alone with the user's decimal separator, for copying.
 struct CoefficientRow {

@@ -6,27 +6,18 @@
 
 #include "model/catalogue.h"
 #include "model/number_text.h"
+#include "views/angle_axes.h"
 
 namespace kalderino {
 
 namespace {
 
-constexpr int kLeft = 82;     // x of 0 degrees, the left axis
-constexpr int kRight = 658;   // x of 180 degrees, the right axis: 3.2 pixels per degree
-constexpr int kTop = 70;      // y of 1 and of 100 %
-constexpr int kBottom = 570;  // y of 0: 500 pixels for the unit
-constexpr int kTickLength = 5;
+// 3.2 pixels per degree, 500 pixels for the unit and for 100 % on the right axis.
+constexpr AngleAxes kAxes{82, 658, 70, 570};
 constexpr int kLegendTop = 622;
 constexpr int kLegendRow = 38;     // one function's title line and its three entries
 constexpr int kEntryWidth = 240;   // the three entries of a row side by side
 constexpr int kSampleLength = 30;  // the piece of line in front of an entry
-
-int x_of(Real degrees) {
-  return kLeft + static_cast<int>(round_half_even(degrees * (kRight - kLeft) / 180.0L));
-}
-int y_of(Real value) {
-  return kBottom - static_cast<int>(round_half_even(value * (kBottom - kTop)));
-}
 
 // The first function drawn alone, or the first of two, in wide solid lines; the second of
 // two in thin dashed ones, so that the curves of the same quantity tell apart.
@@ -43,28 +34,10 @@ struct Quantity {
 };
 
 void draw_grid(Canvas& c, const Palette& p) {
-  c.Pen = {psDot, p.farbe_vg, 1};
-  c.Font.Color = p.farbe_vg;
-  for (int tenths = 0; tenths <= 10; tenths += 2) {
-    const int y = y_of(tenths / 10.0L);
-    line(c, kLeft - kTickLength, y, kRight + kTickLength + 1, y);
-    c.TextOut(kLeft - 32, y - 6, fixed(tenths / 10.0L, 3, 1));
-    c.TextOut(kRight + 10, y - 6, int_text(10LL * tenths));
-  }
-  for (int degrees = 0; degrees <= 180; degrees += 30) {
-    const int x = x_of(degrees);
-    line(c, x, kBottom + kTickLength, x, kTop - 1);
-    const std::string label = int_text(degrees) + "°";
-    // Centred by the width of its digits and the degree sign in the window font.
-    c.TextOut(x - 3 * static_cast<int>(label.size() - 1), kBottom + 9, label);
-  }
-  c.Pen = {psSolid, p.farbe_vg, 1};
-  c.Rectangle(kLeft, kTop, kRight + 1, kBottom + 1);
-
-  c.TextOut(20, kTop - 24, tr("F eff ,  A1   (bezogen auf den Scheitelwert 1)"));
-  c.TextOut(kRight - 20, kTop - 24, "k  in  %");
-  c.TextOut(kLeft + (kRight - kLeft) / 2 - 90, kBottom + 28,
-            tr("---->   Zündwinkel  alpha  in  °"));
+  draw_angle_grid(c, p, kAxes, true);
+  c.TextOut(20, kAxes.top - 24, tr("F eff ,  A1   (bezogen auf den Scheitelwert 1)"));
+  c.TextOut(kAxes.right - 20, kAxes.top - 24, "k  in  %");
+  draw_angle_caption(c, kAxes);
 }
 
 }  // namespace
@@ -94,12 +67,9 @@ void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> swe
     for (std::size_t q = 0; q < std::size(quantities); ++q) {
       const Quantity& quantity = quantities[q];
       c.Pen = pen_for(i, p.*quantity.colour);
-      const auto y_at = [&](const SweepPoint& point) {
-        return y_of(point.*quantity.value * quantity.scale);
-      };
-      c.MoveTo(x_of(0), y_at(sweep.points.front()));
-      for (std::size_t j = 1; j < sweep.points.size(); ++j)
-        c.LineTo(x_of(sweep.points[j].alpha_deg), y_at(sweep.points[j]));
+      draw_angle_curve(c, kAxes, sweep.points, [&](const SweepPoint& point) {
+        return point.*quantity.value * quantity.scale;
+      });
 
       const int x = 20 + static_cast<int>(q) * kEntryWidth;
       const int y = row + 19;

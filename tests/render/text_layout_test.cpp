@@ -16,6 +16,7 @@
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "support/recording_canvas.h"
+#include "views/power_view.h"
 #include "views/sweep_view.h"
 #include "views/window_size.h"
 
@@ -102,6 +103,15 @@ std::vector<Picture> pictures_in(std::string_view language) {
   testing::RecordingCanvas sweep;
   draw_sweep_picture(sweep, SweepRequest{});
   out.push_back({"characteristic curves", kSweepWidth, sweep.ops});
+  for (int function : {1, 2}) {
+    const Sweep power = sweep_of(function);
+    for (int alpha : {0, 90, 180}) {
+      testing::RecordingCanvas canvas;
+      leistungen_zeichnen(canvas, scheme(0), power, alpha);
+      out.push_back({"power of F" + std::to_string(function) + " at " + std::to_string(alpha),
+                     kPictureWidth, canvas.ops});
+    }
+  }
   set_language("de");
   return out;
 }
