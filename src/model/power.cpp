@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/sweep.h"
+
 namespace kalderino {
 
 namespace {
@@ -38,6 +40,23 @@ Power power_of(const FourierModel& m, const ProgramState& s) {
   w.g = w.I_1 / w.I;
   w.thd = 100.0L * root_of_difference(w.I * w.I - w.I_0 * w.I_0 - w.I_1 * w.I_1) / w.I_1;
   return w;
+}
+
+const PowerCurve& power_curve(int nr) {
+  const auto curve_of = [](int function) {
+    PowerCurve curve;
+    const Sweep sweep = sweep_of(function);
+    for (int position = 0; position <= kMaxPosition; ++position)
+      curve[position] = sweep.points[position].power;
+    return curve;
+  };
+  // Each on its own first use; the compiler makes that safe should two threads ask at once.
+  if (nr == 1) {
+    static const PowerCurve one = curve_of(1);
+    return one;
+  }
+  static const PowerCurve two = curve_of(2);
+  return two;
 }
 
 }  // namespace kalderino

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "model/fourier.h"
@@ -29,5 +30,12 @@ struct Power {
 
 // The power of the function that m was prepared for in state s.
 Power power_of(const FourierModel& m, const ProgramState& s);
+
+// The power of one function at every scroll-bar position 0..180.
+using PowerCurve = std::array<Power, kMaxPosition + 1>;
+
+// Function nr's, as sweep_of finds it. It depends on nothing else, so it is worked out once, when
+// it is first asked for: a step of the firing angle only looks it up.
+const PowerCurve& power_curve(int nr);
 
 }  // namespace kalderino

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <span>
 
+#include "model/program_state.h"
 #include "model/real.h"
-#include "model/sweep.h"
 #include "views/canvas.h"
 #include "views/palette.h"
 
@@ -31,14 +30,13 @@ void draw_angle_grid(Canvas& c, const Palette& p, const AngleAxes& a, bool perce
 // "----> firing angle alpha in °", centred below the degrees.
 void draw_angle_caption(Canvas& c, const AngleAxes& a);
 
-// One value of each scroll-bar position from 0 on, joined, with the canvas's pen.
+// The value at every whole degree 0..last, joined, with the canvas's pen.
 template <class Value>
-void draw_angle_curve(Canvas& c, const AngleAxes& a, std::span<const SweepPoint> points,
-                      Value value) {
-  std::array<TPoint, kMaxPosition + 1> line;
-  for (std::size_t j = 0; j < points.size(); ++j)
-    line[j] = {a.x_of(points[j].alpha_deg), a.y_of(value(points[j]))};
-  c.Polyline(std::span(line).first(points.size()));
+void draw_angle_curve(Canvas& c, const AngleAxes& a, int last, Value value_at) {
+  std::array<TPoint, kMaxPosition + 1> points;
+  for (int degrees = 0; degrees <= last; ++degrees)
+    points[degrees] = {a.x_of(degrees), a.y_of(value_at(degrees))};
+  c.Polyline(std::span(points).first(last + 1));
 }
 
 }  // namespace kalderino

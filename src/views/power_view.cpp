@@ -2,7 +2,6 @@
 #include "views/power_view.h"
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "model/catalogue.h"
@@ -92,17 +91,16 @@ void draw_dot(Canvas& c, int x, int y) {
   line(c, x, y, x + 1, y);
 }
 
-void draw_curves(Canvas& c, const Palette& p, const Sweep& sweep, int position) {
-  const Real full_power = sweep.points.front().power.P;
-  const auto value_of = [&](const Curve& curve, const SweepPoint& point) {
-    return curve.relative_power ? point.power.P / full_power : *curve.quantity.value(point.power);
+void draw_curves(Canvas& c, const Palette& p, const PowerCurve& power, int position) {
+  const Real full_power = power.front().P;
+  const auto value_at = [&](const Curve& curve, int degrees) {
+    const Power& w = power[degrees];
+    return curve.relative_power ? w.P / full_power : *curve.quantity.value(w);
   };
   for (const Curve& curve : kCurves) {
     c.Pen = {curve.style, p.*curve.colour, curve.width};
-    const std::span<const SweepPoint> points =
-        std::span(sweep.points).first(curve.relative_power ? kMaxPosition + 1 : kMaxPosition);
-    draw_angle_curve(c, kAxes, points,
-                     [&](const SweepPoint& point) { return value_of(curve, point); });
+    draw_angle_curve(c, kAxes, curve.relative_power ? kMaxPosition : kMaxPosition - 1,
+                     [&](int degrees) { return value_at(curve, degrees); });
   }
 
   const int x = kAxes.x_of(position);
@@ -111,7 +109,7 @@ void draw_curves(Canvas& c, const Palette& p, const Sweep& sweep, int position) 
   for (const Curve& curve : kCurves) {
     if (!curve.relative_power && position == kMaxPosition) continue;
     c.Pen = {psSolid, p.*curve.colour, 1};
-    draw_dot(c, x, kAxes.y_of(value_of(curve, sweep.points[position])));
+    draw_dot(c, x, kAxes.y_of(value_at(curve, position)));
   }
 }
 
@@ -149,7 +147,7 @@ void draw_table(Canvas& c, const Palette& p, const PowerTable& t) {
 
 }  // namespace
 
-void leistungen_zeichnen(Canvas& c, const Palette& p, const Sweep& sweep, int position) {
+void leistungen_zeichnen(Canvas& c, const Palette& p, const PowerCurve& curve, int position) {
   c.Refresh();
   c.Pen = {psSolid, clGray, 3};
   c.Rectangle(-12, 36, 760, 667);
@@ -162,9 +160,9 @@ void leistungen_zeichnen(Canvas& c, const Palette& p, const Sweep& sweep, int po
   c.Font.Height = -11;
   draw_angle_grid(c, p, kAxes, false);
   draw_angle_caption(c, kAxes);
-  draw_curves(c, p, sweep, position);
+  draw_curves(c, p, curve, position);
   draw_legend(c, p);
-  draw_table(c, p, power_table(sweep.points[position].power));
+  draw_table(c, p, power_table(curve[position]));
 
   c.Font.Color = p.farbe_vg;
   c.TextOut(8, kFooterTop + 10,

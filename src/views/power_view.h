@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/power.h"
-#include "model/sweep.h"
 #include "views/canvas.h"
 #include "views/palette.h"
 
@@ -13,9 +12,9 @@ namespace kalderino {
 
 // The characteristic curves of the power factor, the displacement factor, the fundamental
 // content and the active power relative to its value at 0 degrees over the firing angle, from
-// the sweep of the shown function, with the firing angle of `position` marked on them, and
-// below them the table of the power at that angle.
-void leistungen_zeichnen(Canvas& c, const Palette& p, const Sweep& sweep, int position);
+// the power curve of the shown function, with the firing angle of `position` marked on them,
+// and below them the table of the power at that angle.
+void leistungen_zeichnen(Canvas& c, const Palette& p, const PowerCurve& curve, int position);
 
 // One row of the power table: the quantity's name, its symbol and its value as the picture
 // prints them, with its unit, or the words that say there is none.

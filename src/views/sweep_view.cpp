@@ -67,8 +67,8 @@ void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> swe
     for (std::size_t q = 0; q < std::size(quantities); ++q) {
       const Quantity& quantity = quantities[q];
       c.Pen = pen_for(i, p.*quantity.colour);
-      draw_angle_curve(c, kAxes, sweep.points, [&](const SweepPoint& point) {
-        return point.*quantity.value * quantity.scale;
+      draw_angle_curve(c, kAxes, kMaxPosition, [&](int degrees) {
+        return sweep.points[degrees].*quantity.value * quantity.scale;
       });
 
       const int x = 20 + static_cast<int>(q) * kEntryWidth;

@@ -166,6 +166,19 @@ TEST(Power, NoFactorExceedsOne) {
   EXPECT_EQ(sine.g, 1.0L);
 }
 
+TEST(Power, CurveOfAFunctionIsItsPowerAtEveryPosition) {
+  for (int nr = 1; nr <= 2; ++nr) {
+    const PowerCurve& curve = power_curve(nr);
+    EXPECT_EQ(&power_curve(nr), &curve) << "worked out once";
+    for (int position = 0; position <= kMaxPosition; ++position) {
+      const Power w = power_at(nr, position, 7);
+      EXPECT_EQ(curve[position].P, w.P) << "F" << nr << " at " << position;
+      EXPECT_EQ(curve[position].S, w.S) << "F" << nr << " at " << position;
+      EXPECT_EQ(curve[position].lambda, w.lambda) << "F" << nr << " at " << position;
+    }
+  }
+}
+
 TEST(Power, NothingConductsAt180Degrees) {
   for (int nr = 1; nr <= 2; ++nr) {
     SCOPED_TRACE("F" + std::to_string(nr));

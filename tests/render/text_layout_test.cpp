@@ -104,10 +104,9 @@ std::vector<Picture> pictures_in(std::string_view language) {
   draw_sweep_picture(sweep, SweepRequest{});
   out.push_back({"characteristic curves", kSweepWidth, sweep.ops});
   for (int function : {1, 2}) {
-    const Sweep power = sweep_of(function);
     for (int alpha : {0, 90, 180}) {
       testing::RecordingCanvas canvas;
-      leistungen_zeichnen(canvas, scheme(0), power, alpha);
+      leistungen_zeichnen(canvas, scheme(0), power_curve(function), alpha);
       out.push_back({"power of F" + std::to_string(function) + " at " + std::to_string(alpha),
                      kPictureWidth, canvas.ops});
     }

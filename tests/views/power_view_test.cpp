@@ -20,13 +20,10 @@ constexpr TColor kVg = 0x010101, kPs = 0x020202, kFkt = 0x030303, kEff = 0x05050
 // Straight lines, so that every pixel can be worked out by hand: lambda rises from 0 to 1,
 // cos phi1 falls from 1 to 0, g stays at 1/2, P falls from 1/4 to 0 (relative to P(0): 1 to 0);
 // at 180 degrees the factors have no value.
-Sweep straight_sweep() {
-  Sweep s;
-  s.nr = 2;
+PowerCurve straight_curve() {
+  PowerCurve curve;
   for (int p = 0; p <= kMaxPosition; ++p) {
-    SweepPoint& point = s.points[p];
-    point.alpha_deg = p;
-    Power& w = point.power;
+    Power& w = curve[p];
     w.U = 0.7071067811865475244L;
     w.P = 0.25L * (1.0L - p / 180.0L);
     if (p == kMaxPosition) continue;
@@ -35,7 +32,7 @@ Sweep straight_sweep() {
     w.g = 0.5L;
     w.thd = 100.0L;
   }
-  return s;
+  return curve;
 }
 
 class PowerView : public ::testing::Test {
@@ -82,7 +79,7 @@ class PowerView : public ::testing::Test {
 };
 
 TEST_F(PowerView, CurvesOverTheFiringAngle) {
-  leistungen_zeichnen(c, p, straight_sweep(), 90);
+  leistungen_zeichnen(c, p, straight_curve(), 90);
   ASSERT_FALSE(c.ops.empty());
   EXPECT_EQ(c.ops.front().kind, RecordingCanvas::Kind::Refresh);
 
@@ -136,7 +133,7 @@ TEST_F(PowerView, CurvesOverTheFiringAngle) {
 }
 
 TEST_F(PowerView, TheFiringAngleIsALineWithADotOnEachCurve) {
-  leistungen_zeichnen(c, p, straight_sweep(), 90);
+  leistungen_zeichnen(c, p, straight_curve(), 90);
   const auto marker = c.line(384, 380, 384, 79);
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->pen, (TPen{psSolid, kVg, 1}));
@@ -150,7 +147,7 @@ TEST_F(PowerView, TheFiringAngleIsALineWithADotOnEachCurve) {
 
   // At 180 degrees only the power has a dot; the factors have no value there.
   c.clear();
-  leistungen_zeichnen(c, p, straight_sweep(), 180);
+  leistungen_zeichnen(c, p, straight_curve(), 180);
   EXPECT_TRUE(c.line(708, 380, 708, 79));
   EXPECT_TRUE(dot(708, 380, kGu4));
   for (const TColor colour : {kFkt, kEff, kPs})
@@ -159,7 +156,7 @@ TEST_F(PowerView, TheFiringAngleIsALineWithADotOnEachCurve) {
 }
 
 TEST_F(PowerView, LegendNamesEachCurveInItsPen) {
-  leistungen_zeichnen(c, p, straight_sweep(), 0);
+  leistungen_zeichnen(c, p, straight_curve(), 0);
   struct Entry {
     const char* text;
     TPoint at;
@@ -235,9 +232,9 @@ TEST_F(PowerView, TableOfTheQuantitiesAtTheFiringAngle) {
 
   // The picture prints that table, text for text: name, symbol and value in three columns, the
   // rows with a curve in its colour.
-  Sweep sweep = straight_sweep();
-  sweep.points[90].power = known_power();
-  leistungen_zeichnen(c, p, sweep, 90);
+  PowerCurve curve = straight_curve();
+  curve[90] = known_power();
+  leistungen_zeichnen(c, p, curve, 90);
   ASSERT_TRUE(c.text_at(12, 478));
   EXPECT_EQ(c.text_at(12, 478)->text, "SPANNUNG UND STROM");
   EXPECT_EQ(c.text_at(384, 478)->text, "LEISTUNGEN");
@@ -268,13 +265,13 @@ TEST_F(PowerView, TableOfTheQuantitiesAtTheFiringAngle) {
 }
 
 TEST_F(PowerView, FactorsWithoutAValueSaySo) {
-  const PowerTable t = power_table(straight_sweep().points[180].power);
+  const PowerTable t = power_table(straight_curve()[180]);
   EXPECT_EQ(t.right[1].value, " 0.00");  // P
   for (const PowerRow& row : {t.left[4], t.left[5], t.right[4], t.right[5]}) {
     EXPECT_EQ(row.value, "ENTFÄLLT") << row.name;
     EXPECT_FALSE(row.has_value) << row.name;
   }
-  leistungen_zeichnen(c, p, straight_sweep(), 180);
+  leistungen_zeichnen(c, p, straight_curve(), 180);
   EXPECT_EQ(c.text_at(257, 598)->text, "ENTFÄLLT");
   EXPECT_EQ(c.text_at(629, 578)->text, "ENTFÄLLT");
   EXPECT_EQ(c.text_at(629, 518)->text, "=  0.00");
