@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/power_view.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -42,7 +43,7 @@ constexpr std::array<Quantity, kPowerRows> kLeftColumn{{
     {tr_noop("Gleichanteil"), "I0", &Power::I_0, nullptr, ""},
     {tr_noop("Grundschwingung"), "I1", &Power::I_1, nullptr, ""},
     {tr_noop("Grundschwingungsgehalt"), "g", nullptr, &Power::g, ""},
-    {tr_noop("Oberschwingungsgehalt THD"), "", nullptr, &Power::thd, " %"},
+    {tr_noop("Oberschwingungsgehalt THD"), "", nullptr, &Power::thd, "%"},
 }};
 
 constexpr std::array<Quantity, kPowerRows> kRightColumn{{
@@ -82,7 +83,7 @@ TColor ink_of(const Quantity& q, const Palette& p) {
 
 PowerRow row_of(const Quantity& q, const Power& w) {
   const std::optional<Real> v = q.value(w);
-  return {tr(q.name), q.symbol, v ? coefficient_text(*v) + q.unit : tr("ENTFÄLLT"), v.has_value()};
+  return {tr(q.name), q.symbol, v ? coefficient_text(*v) : "", q.unit};
 }
 
 void draw_dot(Canvas& c, int x, int y) {
@@ -140,7 +141,7 @@ void draw_table(Canvas& c, const Palette& p, const PowerTable& t) {
       c.Font.Color = ink_of((*quantities[column])[i], p);
       c.TextOut(x, y, row.name);
       c.TextOut(x + kSymbolX, y, row.symbol);
-      c.TextOut(x + kValueX, y, row.has_value ? "= " + row.value : row.value);
+      c.TextOut(x + kValueX, y, row.number.empty() ? row.value() : "= " + row.value());
     }
   }
 }
@@ -171,6 +172,11 @@ void leistungen_zeichnen(Canvas& c, const Palette& p, const PowerCurve& curve, i
                 int_text(position) + "°");
 }
 
+std::string PowerRow::value() const {
+  if (number.empty()) return tr("ENTFÄLLT");
+  return unit.empty() ? number : number + " " + unit;
+}
+
 PowerTable power_table(const Power& w) {
   PowerTable t{tr("SPANNUNG UND STROM"), tr("LEISTUNGEN"), {}, {}};
   for (int i = 0; i < kPowerRows; ++i) {
@@ -178,6 +184,19 @@ PowerTable power_table(const Power& w) {
     t.right[i] = row_of(kRightColumn[i], w);
   }
   return t;
+}
+
+std::string power_in_words(const Power& w) {
+  std::string words;
+  for (const Curve& curve : kCurves) {
+    const PowerRow row = row_of(curve.quantity, w);
+    if (!words.empty()) words += ", ";
+    // The number without the blanks that align it in the column.
+    const std::string value = row.value();
+    words += row.name + " " + row.symbol + (row.number.empty() ? " " : " = ") +
+             value.substr(std::min(value.find_first_not_of(' '), value.size()));
+  }
+  return words;
 }
 
 }  // namespace kalderino

@@ -16,13 +16,16 @@ namespace kalderino {
 // and below them the table of the power at that angle.
 void leistungen_zeichnen(Canvas& c, const Palette& p, const PowerCurve& curve, int position);
 
-// One row of the power table: the quantity's name, its symbol and its value as the picture
-// prints them, with its unit, or the words that say there is none.
+// One row of the power table as the picture prints it: the quantity's name, its symbol, its
+// number and the number's unit; a factor without a value has no number.
 struct PowerRow {
   std::string name;
   std::string symbol;
-  std::string value;
-  bool has_value = true;
+  std::string number;
+  std::string unit;  // "%" or none
+
+  // The number with its unit, or the words that say there is none.
+  std::string value() const;
 };
 
 // The table's two columns: the supply and the current, and the powers with their factors.
@@ -34,5 +37,10 @@ struct PowerTable {
 
 // The table that leistungen_zeichnen prints for the power w, text for text.
 PowerTable power_table(const Power& w);
+
+// The power factor, the displacement factor, the fundamental content and the active power of
+// w, each with its name, symbol and value as the table prints them: what the curves show at
+// the firing angle, for a reader who cannot see them.
+std::string power_in_words(const Power& w);
 
 }  // namespace kalderino

@@ -124,10 +124,10 @@ std::string picture_words_json() {
   return out.text();
 }
 
-// The coefficient table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
-// while the spectrum is not shown.
+// The shown view's table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
+// while the view prints none.
 std::string table_json() {
-  const std::optional<CoefficientTable> t = page->logic.table();
+  const std::optional<ReaderTable> t = page->logic.table();
   JsonWriter out;
   if (!t) return out.null().text();
   out.begin_object()
@@ -135,7 +135,7 @@ std::string table_json() {
       .member("rightHead", t->right_head)
       .key("rows")
       .begin_array();
-  for (const CoefficientRow& r : t->rows) out.begin_array().value(r.left).value(r.right).end_array();
+  for (const auto& [left, right] : t->rows) out.begin_array().value(left).value(right).end_array();
   out.end_array().end_object();
   return out.text();
 }

@@ -5,6 +5,7 @@
 
 #include "model/number_text.h"
 #include "views/function_view.h"
+#include "views/power_view.h"
 #include "views/spectrum_view.h"
 
 namespace kalderino {
@@ -52,6 +53,35 @@ std::string table_numbers(const ViewInput& in) {
   for (const CoefficientRow& row : t.rows)
     text += int_text(row.n) + "\t" + row.left_number + "\t" + row.right_number + "\n";
   return text;
+}
+
+std::string power_numbers(const ViewInput& in) {
+  const PowerTable t = power_table(power_curve(in.state.fktnr)[in.state.position]);
+  std::string text = tr("Größe\tZeichen\tWert\tEinheit\n");
+  for (const auto* column : {&t.left, &t.right})
+    for (const PowerRow& row : *column)
+      text += row.name + "\t" + row.symbol + "\t" + number_alone(row.number, in.decimal_separator) +
+              "\t" + row.unit + "\n";
+  return text;
+}
+
+ReaderTable coefficient_reader_table(const ViewInput& in) {
+  const CoefficientTable t = coefficient_table(
+      in.model, spectrum_form(in.state.form_cos, in.state.form_reell), in.decimal_separator);
+  ReaderTable out{t.left_head, t.right_head, {}};
+  for (const CoefficientRow& row : t.rows) out.rows.emplace_back(row.left, row.right);
+  return out;
+}
+
+ReaderTable power_reader_table(const ViewInput& in) {
+  const PowerTable t = power_table(power_curve(in.state.fktnr)[in.state.position]);
+  const auto cell = [](const PowerRow& row) {
+    return collapsed(row.name + "  " + row.symbol + (row.number.empty() ? "  " : "  = ") +
+                     row.value());
+  };
+  ReaderTable out{t.left_head, t.right_head, {}};
+  for (int i = 0; i < kPowerRows; ++i) out.rows.emplace_back(cell(t.left[i]), cell(t.right[i]));
+  return out;
 }
 
 }  // namespace kalderino

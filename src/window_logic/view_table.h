@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/catalogue.h"
 #include "model/fourier.h"
@@ -16,12 +18,13 @@
 #include "views/even_odd_view.h"
 #include "views/function_view.h"
 #include "views/palette.h"
+#include "views/power_view.h"
 #include "views/spectrum_view.h"
 
 namespace kalderino {
 
 // The views, in the order of their rows in kViews.
-enum class View : std::uint8_t { function, even_odd, spectrum };
+enum class View : std::uint8_t { function, even_odd, spectrum, power };
 
 // What a view is drawn from: the state, the last preparation, the colours, and the user's
 // decimal separator for the numbers that follow the desktop's.
@@ -39,6 +42,16 @@ struct ViewInput {
 std::string caption_numbers(const ViewInput& in);
 // Of the coefficient table: n and the table's two quantities, a line per row.
 std::string table_numbers(const ViewInput& in);
+// Of the power table: each quantity's name, symbol, number and unit, a line per quantity.
+std::string power_numbers(const ViewInput& in);
+
+// The table a picture prints, as the texts of its two columns, for a reader who cannot see it.
+struct ReaderTable {
+  std::string left_head, right_head;
+  std::vector<std::pair<std::string, std::string>> rows;
+};
+ReaderTable coefficient_reader_table(const ViewInput& in);
+ReaderTable power_reader_table(const ViewInput& in);
 
 // One view of the drawing area. Everything else of the program (the window's logic, links, the
 // exporter's options, the picture in words, the benchmark, the completion) goes through this
@@ -51,8 +64,8 @@ struct ViewRow {
   std::string (*words)(const ProgramState& s);
   // Its numbers as text for the clipboard, a header with the units first.
   std::string (*numbers)(const ViewInput& in);
-  // Whether it prints the coefficient table, which the page also gives as text.
-  bool has_table = false;
+  // The table it prints, which the page also gives as text; none if it prints none.
+  ReaderTable (*table)(const ViewInput& in) = nullptr;
 };
 
 // The spectrum's four forms in words, indexed by SpectrumForm, for the picture's name.
@@ -102,7 +115,21 @@ inline constexpr std::array kViews{
                              spectrum_form(s.form_cos, s.form_reell))]);
                 },
             .numbers = table_numbers,
-            .has_table = true},
+            .table = coefficient_reader_table},
+    ViewRow{.view = View::power,
+            .name = "power",
+            .draw =
+                [](Canvas& c, const ViewInput& in) {
+                  leistungen_zeichnen(c, in.palette, power_curve(in.state.fktnr),
+                                      in.state.position);
+                },
+            .words =
+                [](const ProgramState& s) {
+                  return tr("Kennlinien und Leistungen von ") + function_name(s) + ", " +
+                         power_in_words(power_curve(s.fktnr)[s.position]);
+                },
+            .numbers = power_numbers,
+            .table = power_reader_table},
 };
 
 constexpr const ViewRow& view_row(View v) { return kViews[static_cast<std::size_t>(v)]; }

@@ -144,10 +144,10 @@ std::string WindowLogic::numbers_text() const {
   return view_row(shown_).numbers({state_, model_, palette_, decimal_separator_});
 }
 
-std::optional<CoefficientTable> WindowLogic::table() const {
-  if (!view_row(shown_).has_table) return std::nullopt;
-  return coefficient_table(model_, spectrum_form(state_.form_cos, state_.form_reell),
-                           decimal_separator_);
+std::optional<ReaderTable> WindowLogic::table() const {
+  const auto table = view_row(shown_).table;
+  if (table == nullptr) return std::nullopt;
+  return table({state_, model_, palette_, decimal_separator_});
 }
 
 void WindowLogic::redraw() { draw_view(shown_); }

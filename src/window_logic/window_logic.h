@@ -68,8 +68,8 @@ class WindowLogic {
   // The picture on the canvas in words, and its numbers as text for the clipboard.
   PictureWords picture_words() const;
   std::string numbers_text() const;
-  // The coefficient table while the spectrum is shown.
-  std::optional<CoefficientTable> table() const;
+  // The table of the shown view, if it prints one, as its texts.
+  std::optional<ReaderTable> table() const;
 
   // The picture that is shown, drawn once more from the last preparation: for a canvas that
   // draws on a new surface, such as a backing image at another device pixel ratio.

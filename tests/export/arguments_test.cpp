@@ -156,7 +156,7 @@ TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
       {{"numbers", "--function", "1", "--alpha", "9", "--view", "function"},
        "The following arguments were not expected: function --view"},
       {{"picture", "--view", "plot", "--function", "1", "--alpha", "30", "--output", "a.png"},
-       "--view: plot not in {function,even-odd,spectrum}"},
+       "--view: plot not in {function,even-odd,spectrum,power}"},
       {{"picture", "--view", "spectrum", "--function", "1", "--alpha", "30", "--form", "polar",
         "--output", "a.png"},
        "--form: polar not in {cos-sin,amplitude-phase,re-im,magnitude-phase}"},

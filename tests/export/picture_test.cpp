@@ -13,6 +13,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,32 +101,34 @@ std::vector<std::pair<int, int>> differing(const QImage& a, const QImage& b) {
   return out;
 }
 
-// The English pictures as they were looked at when tools/make-goldens made them, each file
-// named by its setting (the keys of the page's fragment separated by commas): the exporter asked
-// for English draws every pixel as it did then.
-TEST(Picture, EnglishIsItsReferencePictures) {
-  const QDir folder(QStringLiteral(KALDERINO_SOURCE_DIR "/tests/goldens/en"));
-  const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.png")}, QDir::Files);
-  EXPECT_GE(files.size(), 10);
-  for (const QFileInfo& file : files) {
-    SCOPED_TRACE(file.fileName().toStdString());
-    const std::optional<Setting> s =
-        parse_fragment(file.completeBaseName().replace(',', '&').toStdString());
-    ASSERT_TRUE(s.has_value());
-    const bool spectrum = s->view == View::spectrum;
-    const Case c = {kViewNames[s->view].data(),
-                    spectrum ? kSpectrumFormNames[s->form].data() : "",
-                    s->function,
-                    s->alpha,
-                    s->n,
-                    s->harmonics,
-                    s->scheme};
-    // The references were made with the decimal point that the phase column takes from C.
-    const ExportRun r = run_export(arguments(c, "-") + QStringList{"--lang", "en"},
-                                   {.environment = {{"LC_ALL", "C"}}});
-    ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(QImage::fromData(r.out).convertToFormat(QImage::Format_RGB32),
-              QImage(file.filePath()).convertToFormat(QImage::Format_RGB32));
+// The reference pictures as they were looked at when tools/make-goldens made them, a folder per
+// language, each file named by its setting (the keys of the page's fragment separated by
+// commas): the exporter asked for that language draws every pixel as it did then.
+TEST(Picture, EachLanguageIsItsReferencePictures) {
+  for (const char* language : {"en", "de"}) {
+    const QDir folder(QStringLiteral(KALDERINO_SOURCE_DIR "/tests/goldens/") + language);
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_GE(files.size(), language == std::string_view("en") ? 10 : 2) << language;
+    for (const QFileInfo& file : files) {
+      SCOPED_TRACE(language + ("/" + file.fileName().toStdString()));
+      const std::optional<Setting> s =
+          parse_fragment(file.completeBaseName().replace(',', '&').toStdString());
+      ASSERT_TRUE(s.has_value());
+      const bool spectrum = s->view == View::spectrum;
+      const Case c = {kViewNames[s->view].data(),
+                      spectrum ? kSpectrumFormNames[s->form].data() : "",
+                      s->function,
+                      s->alpha,
+                      s->n,
+                      s->harmonics,
+                      s->scheme};
+      // The references were made with the decimal point that the phase column takes from C.
+      const ExportRun r = run_export(arguments(c, "-") + QStringList{"--lang", language},
+                                     {.environment = {{"LC_ALL", "C"}}});
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_EQ(QImage::fromData(r.out).convertToFormat(QImage::Format_RGB32),
+                QImage(file.filePath()).convertToFormat(QImage::Format_RGB32));
+    }
   }
 }
 

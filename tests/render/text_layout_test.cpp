@@ -16,7 +16,6 @@
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "support/recording_canvas.h"
-#include "views/power_view.h"
 #include "views/sweep_view.h"
 #include "views/window_size.h"
 
@@ -103,14 +102,6 @@ std::vector<Picture> pictures_in(std::string_view language) {
   testing::RecordingCanvas sweep;
   draw_sweep_picture(sweep, SweepRequest{});
   out.push_back({"characteristic curves", kSweepWidth, sweep.ops});
-  for (int function : {1, 2}) {
-    for (int alpha : {0, 90, 180}) {
-      testing::RecordingCanvas canvas;
-      leistungen_zeichnen(canvas, scheme(0), power_curve(function), alpha);
-      out.push_back({"power of F" + std::to_string(function) + " at " + std::to_string(alpha),
-                     kPictureWidth, canvas.ops});
-    }
-  }
   set_language("de");
   return out;
 }

@@ -225,8 +225,7 @@ TEST_F(PowerView, TableOfTheQuantitiesAtTheFiringAngle) {
          {std::pair{t.left[i], left[i]}, std::pair{t.right[i], right[i]}}) {
       EXPECT_EQ(row.name, want.name);
       EXPECT_EQ(row.symbol, want.symbol);
-      EXPECT_EQ(row.value, want.value);
-      EXPECT_TRUE(row.has_value);
+      EXPECT_EQ(row.value(), want.value);
     }
   }
 
@@ -266,15 +265,25 @@ TEST_F(PowerView, TableOfTheQuantitiesAtTheFiringAngle) {
 
 TEST_F(PowerView, FactorsWithoutAValueSaySo) {
   const PowerTable t = power_table(straight_curve()[180]);
-  EXPECT_EQ(t.right[1].value, " 0.00");  // P
+  EXPECT_EQ(t.right[1].value(), " 0.00");  // P
   for (const PowerRow& row : {t.left[4], t.left[5], t.right[4], t.right[5]}) {
-    EXPECT_EQ(row.value, "ENTFÄLLT") << row.name;
-    EXPECT_FALSE(row.has_value) << row.name;
+    EXPECT_EQ(row.value(), "ENTFÄLLT") << row.name;
+    EXPECT_EQ(row.number, "") << row.name;
   }
   leistungen_zeichnen(c, p, straight_curve(), 180);
   EXPECT_EQ(c.text_at(257, 598)->text, "ENTFÄLLT");
   EXPECT_EQ(c.text_at(629, 578)->text, "ENTFÄLLT");
   EXPECT_EQ(c.text_at(629, 518)->text, "=  0.00");
+}
+
+// What the curves show at the firing angle, named, for a reader who cannot see them.
+TEST_F(PowerView, TheCurvesAtTheAngleInWords) {
+  EXPECT_EQ(power_in_words(known_power()),
+            "Leistungsfaktor lambda = 0.7071068, Verschiebungsfaktor cos phi1 = 0.8435636, "
+            "Grundschwingungsgehalt g = 0.2469136, Wirkleistung P = 0.2500000");
+  EXPECT_EQ(power_in_words(straight_curve()[180]),
+            "Leistungsfaktor lambda ENTFÄLLT, Verschiebungsfaktor cos phi1 ENTFÄLLT, "
+            "Grundschwingungsgehalt g ENTFÄLLT, Wirkleistung P = 0.00");
 }
 
 }  // namespace

@@ -182,6 +182,17 @@ async function checkEnglish(browser, file, exporter) {
   await page.click('#Bger_unger');
   await settle(page);
   check('English: announced view', await page.$eval('#Ansage', (e) => e.textContent), `Even and odd part of F1. Firing angle 90 degrees, n = -1, ${strip(exporter, 1, 90)}`);
+
+  // The power view's table, bipolar at 90 degrees: P = 1/4, lambda = 1/sqrt(2), the distortion
+  // worked by hand as sqrt(1/8 - 1/(2 pi^2)) / sqrt(1/(2 pi^2) + 1/8) = 65.0537564 %.
+  await b.goToFragment(page, 'f=2&alpha=90&n=-1&harm=0&view=power&form=cos-sin&scheme=0&lang=en');
+  nodes = await tree(page);
+  check('English: power table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'VOLTAGE AND CURRENT | POWER');
+  check('English: power table rows', nodes.filter((n) => n.role === 'row').length, 7);
+  for (const cell of ['power factor lambda = 0.7071068', 'total harmonic distortion THD = 65.0537564 %']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
+  await axe(page, 'English, power');
+  const power = String(await copied(page, () => page.click('#Bkopieren'))).split('\n');
+  check('English: copied power', `${power[0]} | ${power[8]}`, 'Quantity\tSymbol\tValue\tUnit | active power\tP\t0,2500000\t');
   checkPageErrors(page, 'English');
   await page.close();
 }

@@ -23,8 +23,8 @@ function fragment(f, alpha, n, harm, view, form, scheme) {
 
 // Per function and firing angle: the function view and the spectrum in a phase form (where the
 // tie of +-180 degrees shows); every second angle the spectrum in a form of cosine/sine or
-// real/imaginary parts, every third the even/odd view. n, harmonics and scheme walk along with the angle
-// so that each value meets many angles.
+// real/imaginary parts, every third the even/odd view, every fourth the power view. n,
+// harmonics and scheme walk along with the angle so that each value meets many angles.
 function settings() {
   const out = [];
   for (const f of [1, 2]) {
@@ -34,6 +34,7 @@ function settings() {
       out.push(fragment(f, alpha, NS[(k + 5) % NS.length], k % 2, 'spectrum', FORMS[1 + 2 * (k % 2)], (k + 1) % 3));
       if (alpha % 2 === f % 2) out.push(fragment(f, alpha, 30, 1, 'spectrum', FORMS[2 * ((k >> 1) % 2)], (k + 2) % 3));
       if (alpha % 3 === f % 3) out.push(fragment(f, alpha, NS[(k + 3) % NS.length], 0, 'even-odd', FORMS[k % 4], k % 3));
+      if (alpha % 4 === f % 4) out.push(fragment(f, alpha, NS[(k + 1) % NS.length], k % 2, 'power', FORMS[0], (k + 2) % 3));
     }
   }
   return out;

@@ -251,5 +251,52 @@ TEST(PictureWords, SayWhatThePictureOnScreenShows) {
             "Zündwinkel 180 Grad, n = 0, k ENTFÄLLT, F1 eff = 0.0000");
 }
 
+// Bipolar waveform at 90 degrees, worked by hand: I = 1/2, a[1] = -1/pi, b[1] = 1/2, so
+// P = 1/4, Q_1 = 1/(2 pi), A[1] = sqrt(1/pi^2 + 1/4), cos phi1 = b[1] / A[1] = 0.8435636,
+// I_1 = A[1] / sqrt(2) = 0.4191188, g = 0.8382377, THD = sqrt(I^2 - I_1^2) / I_1 = 65.0537564 %.
+TEST(PowerView, OpensByItsLinkWithItsWordsNumbersAndTable) {
+  Window w;
+  w.logic.open({2, 90, -1, false, View::power, kCosSin, 0});
+  EXPECT_EQ(fragment_text(w.logic.setting()),
+            "f=2&alpha=90&n=-1&harm=0&view=power&form=cos-sin&scheme=0");
+  EXPECT_TRUE(w.canvas.text("Leistungsfaktor  lambda"));
+  EXPECT_EQ(w.logic.picture_words().view,
+            "Kennlinien und Leistungen von F2, Leistungsfaktor lambda = 0.7071068, "
+            "Verschiebungsfaktor cos phi1 = 0.8435636, Grundschwingungsgehalt g = 0.8382377, "
+            "Wirkleistung P = 0.2500000");
+
+  // The numbers for a spreadsheet with the user's separator, the unit apart.
+  std::string text = w.logic.numbers_text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  EXPECT_EQ(line_of(text, 0), "Größe\tZeichen\tWert\tEinheit");
+  EXPECT_EQ(line_of(text, 4), "Grundschwingung\tI1\t0,4191188\t");
+  EXPECT_EQ(line_of(text, 6), "Oberschwingungsgehalt THD\t\t65,0537564\t%");
+  EXPECT_EQ(line_of(text, 8), "Wirkleistung\tP\t0,2500000\t");
+  EXPECT_EQ(line_of(text, 9), "Grundschwingungs-Blindleistung\tQ1\t0,1591549\t");
+
+  // The table for a reader, as the picture prints it.
+  const std::optional<ReaderTable> t = w.logic.table();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->left_head, "SPANNUNG UND STROM");
+  EXPECT_EQ(t->right_head, "LEISTUNGEN");
+  ASSERT_EQ(t->rows.size(), 6u);
+  EXPECT_EQ(t->rows[1].first, "Effektivwert I = 0.5000000");
+  EXPECT_EQ(t->rows[4].second, "Leistungsfaktor lambda = 0.7071068");
+
+  // A step of the firing angle stays in the view; at 180 degrees the factors have no value.
+  w.logic.alpha_change(180);
+  EXPECT_EQ(w.logic.setting().view, View::power);
+  text = w.logic.numbers_text();
+  EXPECT_EQ(line_of(text, 5), "Grundschwingungsgehalt\tg\t\t");
+  EXPECT_EQ(line_of(text, 8), "Wirkleistung\tP\t0,00\t");
+  EXPECT_EQ(w.logic.table()->rows[5].second, "Verschiebungsfaktor cos phi1 ENTFÄLLT");
+
+  // Every other view prints no such table; the spectrum its own.
+  w.logic.Fkt_zeichnen();
+  EXPECT_FALSE(w.logic.table());
+  w.logic.BspekClick();
+  EXPECT_EQ(w.logic.table()->rows.size(), 31u);
+}
+
 }  // namespace
 }  // namespace kalderino

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture for those who cannot see it: the canvas is an image named by what it shows, the
-// firing angle says its value in degrees, the spectrum's coefficient table is an HTML table
-// with the picture's own texts, and a polite live region says the new state once a change has
-// settled.
+// firing angle says its value in degrees, the table a view prints (the spectrum's coefficients,
+// the power view's quantities) is an HTML table with the picture's own texts, and a polite live
+// region says the new state once a change has settled.
 
 // A drag through the scroll bar changes the picture at every degree; only where it comes to
 // rest is announced.
@@ -45,7 +45,7 @@ export class Spoken {
     this.status.textContent = this.status.textContent === text ? `${text}\u00a0` : text;
   }
 
-  // The coefficient table of the spectrum view under the name of its view; none elsewhere.
+  // The table of the shown view under the name of its view; none for a view without one.
   fill(view, table) {
     this.numbers.hidden = !table;
     if (!table) return;
