@@ -80,10 +80,19 @@ function longestZeroRun(x, from, to) {
 
 // Starts the page's tone on an OfflineAudioContext and renders `seconds` of it. Each change
 // {at, click} or {at, alpha} is made through the page's controls while the rendering is held
-// at that moment, as a user would make it while the tone plays.
+// at that moment, as a user would make it while the tone plays. Gives the samples, the most
+// sound sources alive at once and how many are left once the rendering has ended.
 async function render(page, seconds, changes = []) {
-  const b64 = await page.evaluate(async (seconds, changes) => {
+  const [b64, most, left] = await page.evaluate(async (seconds, changes) => {
     const context = new OfflineAudioContext(1, Math.round(seconds * 44100), 44100);
+    let alive = 0, most = 0;
+    const make = context.createBufferSource.bind(context);
+    context.createBufferSource = () => {
+      const source = make();
+      most = Math.max(most, ++alive);
+      source.addEventListener('ended', () => alive--);
+      return source;
+    };
     for (const change of changes) {
       context.suspend(change.at).then(() => {
         for (const id of change.click || []) document.getElementById(id).click();
@@ -97,14 +106,34 @@ async function render(page, seconds, changes = []) {
     }
     window.kalderinoSound.start(context);
     const samples = (await context.startRendering()).getChannelData(0);
+    // The ends of the sources reach the page as events after the rendering.
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const left = alive;
     window.kalderinoSound.stop();
     const bytes = new Uint8Array(samples.buffer);
     let s = '';
     for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
+    return [btoa(s), most, left];
   }, seconds, changes);
   const bytes = Buffer.from(b64, 'base64');
-  return new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+  return { x: new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4), most, left };
+}
+
+// Holds of the rendering every 10 ms from `from` to `to` seconds, which change nothing: a loop
+// that comes during a crossfade waits for the end of a source, which reaches the page as an
+// event, and a rendering held meanwhile lets the page hear of it about when a real-time
+// context would.
+function holds(from, to) {
+  const out = [];
+  for (let at = from; at < to; at += 0.01) out.push({ at });
+  return out;
+}
+
+// The sources of a rendering that ended with the tone stopped: never more alive at once than
+// the one playing and the one fading out, and none left.
+function checkSources(what, rendered) {
+  if (rendered.most > 2) failures.push(`${what}: ${rendered.most} sources alive at once, more than the one playing and the one fading out`);
+  check(`${what}: sources left after the stop`, rendered.left, 0);
 }
 
 async function menuTexts(page) {
@@ -184,7 +213,9 @@ async function main() {
     // Function 1 at 90 degrees, n = 30; while it plays, the scroll bar to 30 degrees and n down
     // to 5 (25 changes at one instant); then the button stops it.
     const clicks = Array(25).fill('Bsummind_min');
-    const x = await render(page, 2.6, [{ at: 1.15, alpha: 30, click: clicks }, { at: 2.3, click: ['Bton'] }]);
+    const played = await render(page, 2.6, [{ at: 1.15, alpha: 30, click: clicks }, ...holds(1.16, 1.25), { at: 2.3, click: ['Bton'] }]);
+    const { x } = played;
+    checkSources('26 changes at once', played);
     expectTone('F1 90° n 30, 50 Hz', x, 0.1, 50, exact(1, 90, 30), 30);
     expectTone('F1 30° n 5, 50 Hz, after the change', x, 1.25, 50, exact(1, 30, 5), 5);
     // Between the two loops a step is at most the larger of their own steps plus the change of
@@ -196,23 +227,34 @@ async function main() {
     check('silence after the stop', longestZeroRun(x, 2.35, 2.6), Math.round(2.6 * RATE) - Math.round(2.35 * RATE));
     check('button released after the stop', await pressed(page), 'false');
 
+    // A drag from 30 to 90 degrees, a step every 4 ms, quicker than the crossfade: at most the
+    // source playing and the one fading out are alive at once, the tone follows to the end of
+    // the drag, and after the stop none is left.
+    const drag = [];
+    for (let i = 0; i <= 60; i++) drag.push({ at: 0.3 + i * 0.004, alpha: 30 + i });
+    const dragged = await render(page, 2.6, [...drag, ...holds(0.55, 1.1), { at: 2.3, click: ['Bton'] }]);
+    checkSources('drag', dragged);
+    expectTone('F1 90° n 5, 50 Hz, after the drag', dragged.x, 1.15, 50, exact(1, 90, 5), 5);
+    check('drag: no gap while it plays (longest run of zeros)', longestZeroRun(dragged.x, 0.03, 2.3) < 20, true);
+    check('drag: silence after the stop', longestZeroRun(dragged.x, 2.35, 2.6), Math.round(2.6 * RATE) - Math.round(2.35 * RATE));
+
     // Function 2 at 60 degrees, the waveform itself at 200 Hz: every harmonic below 22 050 Hz.
     await b.goToFragment(page, 'f=2&alpha=60&n=-1&harm=0&view=function&form=cos-sin&scheme=0');
     await choose(page, '200 Hz');
     await choose(page, WAVEFORM);
     check('tooltip after the choices', await title(page), tip(false, 'Funktion selbst', 200));
-    expectTone('F2 60° waveform, 200 Hz', await render(page, 1.2), 0.1, 200, exact(2, 60, 110), 110);
+    expectTone('F2 60° waveform, 200 Hz', (await render(page, 1.2)).x, 0.1, 200, exact(2, 60, 110), 110);
 
     // Function 1 at 0 degrees, n = 30 at 400 Hz.
     await choose(page, PARTIAL_SUM);
     await choose(page, '400 Hz');
     await b.goToFragment(page, 'f=1&alpha=0&n=30&harm=0&view=function&form=cos-sin&scheme=0');
-    expectTone('F1 0° n 30, 400 Hz', await render(page, 1.2), 0.1, 400, exact(1, 0, 30), 30);
+    expectTone('F1 0° n 30, 400 Hz', (await render(page, 1.2)).x, 0.1, 400, exact(1, 0, 30), 30);
 
     // Nothing to hear: no harmonic at all, or nothing conducting.
     for (const fragment of ['f=1&alpha=90&n=-1', 'f=2&alpha=45&n=0', 'f=1&alpha=180&n=30']) {
       await b.goToFragment(page, fragment);
-      const silent = await render(page, 0.3);
+      const silent = (await render(page, 0.3)).x;
       check(`#${fragment}: silence`, longestZeroRun(silent, 0, 0.3), Math.round(0.3 * RATE));
     }
 

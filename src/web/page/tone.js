@@ -23,13 +23,17 @@ function silence(v, when) {
 // Plays loops of samples on the browser's audio thread, which goes on while the page draws.
 // Every loop runs in phase with the context's clock (its sample i at the frames i, i + length,
 // ... since time 0), so a new loop can take over at any moment: it fades in over the
-// crossfade while every other fades out from where it stands, and their gains add up to one.
+// crossfade while the one before fades out from where it stands, and their gains add up to
+// one. At most those two are alive at once: a loop that comes during a crossfade waits for the
+// fading one to end, and only the last of those that came meanwhile plays then, so that a
+// quick drag neither piles up sources nor keeps a fade from ever ending.
 class TonePlayer {
   constructor(context, rate, crossfade) {
     this.context = context;
     this.rate = rate;
     this.fade = crossfade / rate;
     this.voices = [];
+    this.waiting = undefined;  // the loop (or silence) that waits for the crossfade's end
   }
 
   // From a moment the audio thread has not rendered yet on: the loop `samples`, or silence
@@ -39,13 +43,14 @@ class TonePlayer {
     const now = context.currentTime;
     const lead = 256 / context.sampleRate + (context.baseLatency || 0);
     const at = Math.ceil((now + lead) * context.sampleRate) / context.sampleRate;
+    this.waiting = undefined;
+    if (samples && this.voices.length >= 2) {
+      this.waiting = samples;
+      return;
+    }
     const end = at + this.fade;
-    this.voices = this.voices.filter((v) => {
-      // Faded out, or fading in from a moment still to come: it would never be heard again.
-      if ((v.to === 0 && v.t1 <= now) || (v.to === 1 && v.t0 >= at)) {
-        silence(v, now);
-        return false;
-      }
+    for (const v of this.voices) {
+      if (v.to === 0) continue;
       // The ramp to the gain at `at` lies on the running one, so the audio thread finds no
       // step whichever of these calls it sees first.
       const g = voiceGain(v, at);
@@ -53,27 +58,40 @@ class TonePlayer {
       param.linearRampToValueAtTime(g, at);
       param.cancelScheduledValues(at + 0.5 / context.sampleRate);
       param.linearRampToValueAtTime(0, end);
+      v.source.stop(end);
       Object.assign(v, { from: g, to: 0, t0: at, t1: end });
-      return true;
-    });
-    if (!samples) return;
+    }
+    if (samples) this.start(samples, at, end);
+  }
+
+  // The loop `samples`, fading in from t0 to t1.
+  start(samples, t0, t1) {
+    const context = this.context;
     const buffer = context.createBuffer(1, samples.length, this.rate);
     buffer.copyToChannel(samples, 0);
     const source = context.createBufferSource();
     source.buffer = buffer;
     source.loop = true;
     const gain = context.createGain();
-    gain.gain.setValueAtTime(0, at);
-    gain.gain.linearRampToValueAtTime(1, end);
+    gain.gain.setValueAtTime(0, t0);
+    gain.gain.linearRampToValueAtTime(1, t1);
     source.connect(gain).connect(context.destination);
-    source.start(at, (Math.round(at * this.rate) % samples.length) / this.rate);
-    this.voices.push({ source, gain, from: 0, to: 1, t0: at, t1: end });
+    source.start(t0, (Math.round(t0 * this.rate) % samples.length) / this.rate);
+    const voice = { source, gain, from: 0, to: 1, t0, t1 };
+    source.addEventListener('ended', () => {
+      source.disconnect();
+      gain.disconnect();
+      this.voices = this.voices.filter((v) => v !== voice);
+      if (this.waiting !== undefined) this.play(this.waiting);
+    });
+    this.voices.push(voice);
   }
 
   release() {
     const now = this.context.currentTime;
     for (const v of this.voices) silence(v, now);
     this.voices = [];
+    this.waiting = undefined;
   }
 }
 
