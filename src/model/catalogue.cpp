@@ -67,12 +67,16 @@ std::string_view language_name(std::string_view code) {
   return name != nullptr ? std::string_view(name) : code;
 }
 
+std::string_view spoken_language(std::string_view tag) {
+  const std::string code = primary_subtag(tag);
+  if (code == kGerman) return kGerman;
+  const Catalogue* c = find(code);
+  return c != nullptr ? c->language : std::string_view();
+}
+
 std::string_view preferred_language(std::span<const std::string> wanted) {
-  for (const std::string& tag : wanted) {
-    const std::string code = primary_subtag(tag);
-    if (code == kGerman) return kGerman;
-    if (const Catalogue* c = find(code)) return c->language;
-  }
+  for (const std::string& tag : wanted)
+    if (const std::string_view code = spoken_language(tag); !code.empty()) return code;
   return kGerman;
 }
 

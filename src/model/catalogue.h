@@ -45,9 +45,13 @@ const char* tr(const char* german);
 // xgettext finds it.
 constexpr const char* tr_noop(const char* german) { return german; }
 
+// The language the program speaks that one of a user's languages asks for, as LANGUAGE, Qt's
+// uiLanguages or a browser's navigator.languages give them ("fr", "en_GB.UTF-8", "en-US"):
+// "en" for the last two; empty for one it does not speak.
+std::string_view spoken_language(std::string_view tag);
+
 // The first of the user's languages, most wanted first, that the program speaks; German where
-// none is. Entries as LANGUAGE, Qt's uiLanguages or a browser's navigator.languages give them:
-// "fr", "en_GB.UTF-8", "en-US".
+// none is.
 std::string_view preferred_language(std::span<const std::string> wanted);
 
 }  // namespace kalderino

@@ -222,18 +222,20 @@ EMSCRIPTEN_KEEPALIVE int kal_open(int fragment_length) {
   return setting.has_value() ? 1 : 0;
 }
 
-// Chooses the language of every text: the first of `wanted`, the user's languages separated by
-// commas and most wanted first, that the program speaks, else German. Called before kal_start,
-// since each text is made in the language of its moment. Gives the language's code.
-EMSCRIPTEN_KEEPALIVE const char* kal_language(int wanted_length) {
-  std::vector<std::string> wanted;
-  std::string_view list = kalderino::input_text(wanted_length).value_or("");
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    wanted.emplace_back(list.substr(0, comma));
-    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-  }
-  kalderino::set_language(kalderino::preferred_language(wanted));
+// The code of the language the program speaks that one of the user's languages asks for
+// ("en-GB" and "EN" ask for "en"), or "" for one it does not speak or too long for the input.
+// The page asks for its languages one at a time, so that a list of any length fits.
+EMSCRIPTEN_KEEPALIVE const char* kal_spoken_language(int tag_length) {
+  const std::optional<std::string_view> tag = kalderino::input_text(tag_length);
+  const std::string_view code = tag ? kalderino::spoken_language(*tag) : std::string_view();
+  return code.empty() ? "" : code.data();  // the codes are the catalogues' C strings
+}
+
+// Chooses the language of every text, a code of kal_spoken_language; an empty one keeps German.
+// Called before kal_start, since each text is made in the language of its moment. Gives the
+// language's code.
+EMSCRIPTEN_KEEPALIVE const char* kal_language(int code_length) {
+  kalderino::set_language(kalderino::input_text(code_length).value_or(""));
   return kalderino::language().data();
 }
 

@@ -69,6 +69,11 @@ TEST(PreferredLanguage, FirstOfTheUsersLanguagesThatTheProgramSpeaks) {
     EXPECT_EQ(preferred_language(c.wanted), c.chosen)
         << (c.wanted.empty() ? std::string("(none)") : c.wanted.front());
   }
+  // One language at a time, as the page asks for each of a list of any length.
+  EXPECT_EQ(spoken_language("EN-gb"), "en");
+  EXPECT_EQ(spoken_language("de_AT.UTF-8"), "de");
+  EXPECT_EQ(spoken_language("fr-FR"), "");
+  EXPECT_EQ(spoken_language(""), "");
 }
 
 }  // namespace

@@ -144,6 +144,12 @@ async function checkTexts(page, what, expected) {
 // stays the browser's in either language.
 async function checkLanguages(file, sendPixels) {
   const phases = 'f=1&alpha=40&n=30&harm=0&view=spectrum&form=amplitude-phase&scheme=0';
+  // Fifty languages the program does not speak, 300 bytes joined, as a browser keeps every
+  // language a user adds.
+  const many = 'af-ZA,sq-AL,am-ET,ar-EG,hy-AM,az-AZ,eu-ES,be-BY,bn-BD,bs-BA,bg-BG,ca-ES,zh-CN,zh-TW,' +
+    'hr-HR,cs-CZ,da-DK,nl-NL,et-EE,fil-PH,fi-FI,fr-FR,gl-ES,ka-GE,el-GR,gu-IN,he-IL,hi-IN,hu-HU,is-IS,' +
+    'id-ID,ga-IE,it-IT,ja-JP,kn-IN,kk-KZ,km-KH,ko-KR,ky-KG,lo-LA,lv-LV,lt-LT,mk-MK,ms-MY,ml-IN,mt-MT,' +
+    'mr-IN,mn-MN,ne-NP,nb-NO';
   const cases = [
     // [browser's languages, fragment opened, texts, fragment kept, decimal separator]
     ['en-US', phases, ENGLISH, phases, '.'],
@@ -153,14 +159,33 @@ async function checkLanguages(file, sendPixels) {
     ['en-GB,en', `lang=de&${phases}`, GERMAN, `${phases}&lang=de`, '.'],
     // A language it does not speak is left out of the fragment.
     ['en-US', `${phases}&lang=fr`, ENGLISH, phases, '.'],
+    // Any number of languages, the one it speaks last of all.
+    [`${many},en-US`, phases, ENGLISH, phases, ','],
+    [`en-US,${many}`, `${phases}&lang=en`, ENGLISH, `${phases}&lang=en`, '.'],
+    [`${many},de-DE`, `${phases}&lang=en`, ENGLISH, `${phases}&lang=en`, ','],
+    // The language as the link spells it, or several, is written back as its code.
+    ['de-CH', `${phases}&lang=EN`, ENGLISH, `${phases}&lang=en`, '.'],
+    ['de-CH', `${phases}&lang=en,de`, ENGLISH, `${phases}&lang=en`, '.'],
+    ['en-US', `${phases}&lang=fr-CH,de_AT`, GERMAN, `${phases}&lang=de`, '.'],
   ];
   for (const [languages, opened, texts, kept, separator] of cases) {
-    const what = `${languages} browser at #...${opened.slice(phases.length)}`;
+    const what = `${languages.length > 40 ? `${languages.slice(0, 12)}... (${languages.split(',').length} languages)` : languages} browser at #...${opened.slice(phases.length)}`;
     const browser = await b.launchChromium({ lang: languages });
     try {
-      const p = await b.openPage(browser, file, opened);
+      let loads = 0;
+      // Chromium hands over ten languages at most; the page gets them all, as from Firefox.
+      const p = await b.openPage(browser, file, opened, {
+        beforeLoad: async (page) => {
+          page.on('load', () => loads++);
+          await page.evaluateOnNewDocument((list) => {
+            Object.defineProperty(navigator, 'languages', { get: () => list.split(',') });
+          }, languages);
+        },
+      });
       await checkTexts(p, what, texts);
       check(`${what}: fragment`, await b.fragmentOf(p), kept);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      check(`${what}: loads`, loads, 1);
       await sendPixels(p, `${phases}&lang=${texts.lang}&sep=${separator}`);
       checkPageErrors(p, what);
     } finally {
@@ -170,11 +195,16 @@ async function checkLanguages(file, sendPixels) {
 
   const browser = await b.launchChromium();
   try {
-    const p = await b.openPage(browser, file, phases);
+    let loads = 0;
+    const p = await b.openPage(browser, file, phases, { beforeLoad: (page) => page.on('load', () => loads++) });
     await checkTexts(p, 'German browser', GERMAN);
+    // Each switch starts the page anew once.
     const switchTo = async (code) => {
+      const before = loads;
       await p.select('#Sprache', code);
       await p.waitForFunction((c) => document.documentElement.lang === c && document.body.dataset.ready === '1', { timeout: 20000 }, code);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      check(`switched to ${code}: loads`, loads - before, 1);
     };
     await switchTo('en');
     await checkTexts(p, 'switched to English', ENGLISH);
@@ -185,10 +215,25 @@ async function checkLanguages(file, sendPixels) {
     await b.afterNewFrame(p, () => p.click('#Bre_cos'));
     const cosSin = with_(phases, { form: 'cos-sin' });
     check('English, cos / sin: fragment', await b.fragmentOf(p), `${cosSin}&lang=en`);
+    // A link to the language on screen, spelt otherwise, takes no new start and is written
+    // back as its code.
+    for (const spelt of ['EN', 'en-GB,de', 'xx,en']) {
+      const before = loads;
+      await b.goToFragment(p, `${cosSin}&lang=${spelt}`);
+      check(`English, link with lang=${spelt}: fragment`, await b.fragmentOf(p), `${cosSin}&lang=en`);
+      check(`English, link with lang=${spelt}: loads`, loads - before, 0);
+    }
     await switchTo('de');
     await checkTexts(p, 'switched back to German', GERMAN);
     check('switched back to German: fragment', await b.fragmentOf(p), `${cosSin}&lang=de`);
     await sendPixels(p, cosSin);
+    // A link to another language, spelt otherwise, starts the page anew in it once.
+    const before = loads;
+    await p.evaluate((f) => { location.hash = f; }, `${cosSin}&lang=EN`);
+    await p.waitForFunction(() => document.documentElement.lang === 'en' && document.body.dataset.ready === '1', { timeout: 20000 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    check('German, link with lang=EN: loads', loads - before, 1);
+    check('German, link with lang=EN: fragment', await b.fragmentOf(p), `${cosSin}&lang=en`);
     checkPageErrors(p, 'switch');
   } finally {
     await browser.close();

@@ -28,9 +28,12 @@ export const bridge = {
   // for any setting; whether it could be read.
   open: (fragment) => Module._kal_open(put(fragment)) === 1,
 
-  // Chooses the language of every text from the user's languages, most wanted first, before
-  // start; its code.
-  language: (wanted) => text(Module._kal_language(put(wanted.join(',')))),
+  // The code of the language the program speaks that one of the user's languages asks for
+  // ("en-GB", "EN": "en"), '' for one it does not speak.
+  spokenLanguage: (tag) => text(Module._kal_spoken_language(put(tag))),
+  // Chooses the language of every text, a code of spokenLanguage (German for ''), before start;
+  // its code.
+  language: (code) => text(Module._kal_language(put(code))),
   // The page's own texts in that language ({title, png, copy, copyTip, copied, minus, plus,
   // language}) and the languages under their own names ({languages: [{code, name}, ...]}).
   pageTexts: () => json(Module._kal_page_texts()),

@@ -11,6 +11,24 @@ export function askedIn(fragment) {
   return found ? found[1] : null;
 }
 
+// The first language of `tags`, most wanted first, that the program speaks, or ''. Each is
+// asked for on its own, so that a browser's list of any length is read to its end.
+function firstSpoken(bridge, tags) {
+  for (const tag of tags) {
+    const code = bridge.spokenLanguage(tag);
+    if (code) return code;
+  }
+  return '';
+}
+
+// The code of the language a fragment asks for, or '' where it asks for none that the program
+// speaks; its lang= may spell the language otherwise ("EN", "en-GB") or name several, most
+// wanted first ("en,de").
+function askedCode(bridge, fragment) {
+  const asked = askedIn(fragment);
+  return asked === null ? '' : firstSpoken(bridge, asked.split(','));
+}
+
 // The fragment without its language: the setting, as the compiled code reads it.
 export function settingIn(fragment) {
   return fragment.split('&').filter((part) => !part.startsWith('lang=')).join('&');
@@ -19,9 +37,10 @@ export function settingIn(fragment) {
 export class Language {
   // `fragment` is the address's as the page is opened.
   constructor(bridge, fragment) {
-    this.asked = askedIn(fragment);
+    this.bridge = bridge;
+    this.asked = askedCode(bridge, fragment);
     const browser = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-    this.code = bridge.language([this.asked, ...browser].filter(Boolean));
+    this.code = bridge.language(this.asked || firstSpoken(bridge, browser));
     this.texts = bridge.pageTexts();
   }
 
@@ -46,15 +65,17 @@ export class Language {
     });
   }
 
-  // The fragment of the setting on screen; a link keeps the language that its fragment chose.
+  // The fragment of the setting on screen; a link keeps the language that its fragment chose,
+  // under its code.
   fragment(setting) {
-    return this.asked === this.code ? `${setting}&lang=${this.code}` : setting;
+    return this.asked ? `${setting}&lang=${this.code}` : setting;
   }
 
   // Whether a fragment asks for another language that the program speaks, which takes a new
-  // start of the page.
+  // start of the page; one that asks for the language on screen keeps it in the fragment.
   changedBy(fragment) {
-    const asked = askedIn(fragment);
-    return asked !== this.code && this.texts.languages.some((l) => l.code === asked);
+    const asked = askedCode(this.bridge, fragment);
+    if (asked === this.code) this.asked = asked;
+    return asked !== '' && asked !== this.code;
   }
 }
