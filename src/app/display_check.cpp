@@ -119,6 +119,15 @@ std::vector<std::string> platforms(const DisplayEnvironment& env) {
 
 }  // namespace
 
+std::optional<std::string> screen_ratio_problem(std::string_view screen, double ratio) {
+  if (ratio >= kLowestScaleFactor && ratio <= kHighestScaleFactor) return std::nullopt;
+  std::ostringstream problem;
+  problem << "kalderino: the screen " << shown(screen) << " has a device pixel ratio of " << ratio
+          << ", which must lie between " << kLowestScaleFactor << " and " << kHighestScaleFactor
+          << "; check QT_FONT_DPI and the X resource Xft.dpi.";
+  return problem.str();
+}
+
 DisplayEnvironment display_environment(int argc, const char* const* argv) {
   DisplayEnvironment env{variable("QT_QPA_PLATFORM"), variable("DISPLAY"),
                          variable("WAYLAND_DISPLAY"), variable("WAYLAND_SOCKET"),

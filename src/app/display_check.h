@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct xcb_connection_t;
 
@@ -30,6 +31,11 @@ constexpr double kHighestScaleFactor = 4;
 // The environment with Qt's own options from the command line, which win as in Qt: -platform
 // NAME, and -display NAME for X11 (with one dash or two).
 DisplayEnvironment display_environment(int argc, const char* const* argv);
+
+// Once Qt has made its screens: one line for the user when a screen's device pixel ratio,
+// whatever set it (QT_FONT_DPI, the X resources' DPI, the screen itself), lies outside the range
+// QT_SCALE_FACTOR is held to, where the window's picture would take any size.
+std::optional<std::string> screen_ratio_problem(std::string_view screen, double ratio);
 
 // Qt aborts with a core dump when none of the platforms it tries reaches its display, and the
 // window cannot make its picture at a scale factor out of all measure. This checks the scale

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 #include <clocale>
 #include <csignal>
@@ -137,6 +138,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(qt_messages);
   display.reset();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (const auto problem = kalderino::screen_ratio_problem(screen->name().toStdString(),
+                                                             screen->devicePixelRatio())) {
+      std::fputs((*problem + "\n").c_str(), stderr);
+      return 1;
+    }
+  }
   // QApplication has set the C locale from the environment; numbers are formatted by the
   // program itself and must keep their point.
   std::setlocale(LC_NUMERIC, "C");

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,37 @@ TEST(DisplayCheck, RefusesAScreenScaleFactorOutOfAllMeasure) {
 }
 
 // Qt takes -platform and X11's -display from the command line over the environment.
+// Whatever made a screen's ratio, the window draws only at 0.5 to 4 device pixels per pixel.
+TEST(DisplayCheck, RefusesAScreenRatioOutOfAllMeasure) {
+  struct Case {
+    double ratio;
+    const char* shown;  // nullptr where the ratio is accepted
+  };
+  const std::vector<Case> cases = {
+      {1, nullptr},       {0.5, nullptr},  {4, nullptr},      {1.25, nullptr},
+      {5, "5"},           {0.3125, "0.3125"}, {4.0001, "4.0001"}, {52.0833, "52.0833"},
+      {0, "0"},           {-1, "-1"},      {std::numeric_limits<double>::infinity(), "inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    const auto problem = screen_ratio_problem("VNC-0", c.ratio);
+    if (c.shown == nullptr) {
+      EXPECT_EQ(problem, std::nullopt);
+    } else {
+      EXPECT_EQ(problem, std::string("kalderino: the screen 'VNC-0' has a device pixel ratio of ") +
+                             c.shown +
+                             ", which must lie between 0.5 and 4; check QT_FONT_DPI and the X "
+                             "resource Xft.dpi.");
+    }
+  }
+  // A screen's name is the display's to choose.
+  EXPECT_EQ(screen_ratio_problem("\x1b[2J", 8), "kalderino: the screen '\\x1b[2J' has a device "
+                                                 "pixel ratio of 8, which must lie between 0.5 "
+                                                 "and 4; check QT_FONT_DPI and the X resource "
+                                                 "Xft.dpi.");
+}
+
 TEST(DisplayCheck, QtsOwnOptionsWinOverTheEnvironment) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("DISPLAY", ":0", 1);

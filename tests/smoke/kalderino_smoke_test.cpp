@@ -190,6 +190,49 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
   }
 }
 
+// Qt makes a screen's device pixel ratio from QT_FONT_DPI or the X resource Xft.dpi too; out of
+// the range the window draws at, the program ends with one line before any window exists,
+// where the window would otherwise take any size and memory.
+TEST(Smoke, AScreenRatioOutOfAllMeasureEndsWithOneLine) {
+  X11Session x11(1280, 1024);
+  ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
+  struct Case {
+    const char* variable;  // QT_FONT_DPI, or nullptr for the X resource
+    const char* dpi;
+    const char* ratio;
+  };
+  const std::vector<Case> cases = {
+      {"QT_FONT_DPI", "480", "5"},
+      {"QT_FONT_DPI", "5000", "52.0833"},
+      {nullptr, "1920", "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable != nullptr ? c.variable : "Xft.dpi") + " " + c.dpi);
+    QProcessEnvironment extra = x11.environment();
+    if (c.variable != nullptr)
+      extra.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.dpi));
+    x11.run(
+        QStringLiteral("xprop"),
+        {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("RESOURCE_MANAGER"),
+         QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+         c.variable != nullptr ? QStringLiteral("Xft.dpi:\t96\n")
+                               : QStringLiteral("Xft.dpi:\t%1\n").arg(QString::fromLatin1(c.dpi))});
+    QProcess program;
+    program.setProcessEnvironment(extra);
+    program.start(QStringLiteral(KALDERINO_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QByteArray said = program.readAllStandardError();
+    const QByteArray line =
+        QByteArray("kalderino: the screen 'screen' has a device pixel ratio of ") + c.ratio +
+        ", which must lie between 0.5 and 4; check QT_FONT_DPI and the X "
+        "resource Xft.dpi.\n";
+    // Qt may have said something of its own before.
+    EXPECT_TRUE(said.endsWith("\n" + line) || said == line) << said.constData();
+  }
+}
+
 // Under a memory limit too tight for it the window ends with the dynamic loader's message or with
 // one line of its own (Qt loads no platform plugin, no memory for the picture); it does not
 // abort. (glib may still abort in one of Qt's threads where an allocation fails there.)
