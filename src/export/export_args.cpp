@@ -161,7 +161,9 @@ void add_setting(CLI::App& command, int& function, int& alpha, int& n) {
 }
 
 void add_force(CLI::App& command, bool& force) {
-  add_switch(command, "--force", force, "replace a read-only file of the output's name too");
+  add_switch(command, "--force", force,
+             "replace a read-only file of the output's name too; write PNG, PDF or WAV to a "
+             "terminal");
 }
 
 bool ends_with_ignoring_case(std::string_view s, std::string_view suffix) {

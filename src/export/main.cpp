@@ -122,6 +122,17 @@ std::string output_of(const Request& request) {
   return "-";
 }
 
+// The binary data the request sends to standard output unasked ("a PNG picture"), if any: on
+// a terminal its bytes are of no use, and some of them would steer it.
+std::optional<std::string> unforced_binary_output(const Request& request) {
+  if (output_of(request) != "-") return std::nullopt;
+  const auto* picture = std::get_if<PictureRequest>(&request);
+  if (picture && !picture->force && picture->format != PictureFormat::svg)
+    return std::string("a ") + (picture->format == PictureFormat::png ? "PNG" : "PDF") + " picture";
+  if (const auto* r = std::get_if<SoundRequest>(&request); r && !r->force) return "a WAV sound";
+  return std::nullopt;
+}
+
 // The language of the texts the request writes; German for one that writes none.
 std::string_view language_of(const Request& request) {
   if (const auto* r = std::get_if<NumbersRequest>(&request)) return r->language;
@@ -181,6 +192,11 @@ int main(int argc, char** argv) {
   if (output == "-" && output_closed) {
     complain("standard output is closed");
     return kWriteFailed;
+  }
+  if (const auto binary = unforced_binary_output(request); binary && ::isatty(STDOUT_FILENO)) {
+    complain("will not write " + *binary +
+             " to a terminal; redirect standard output to a file or a pipe, or give --force");
+    return kBadArguments;
   }
   const auto* picture = std::get_if<PictureRequest>(&request);
   shortage_line =

@@ -114,6 +114,52 @@ TEST(Output, AClosedStandardOutputIsNamed) {
   EXPECT_EQ(entries(folder.path()), QStringList{"out.png"});
 }
 
+// PNG, PDF and WAV on a terminal would only print bytes, some of which steer it: refused in one
+// line unless --force asks for them; the texts (SVG, CSV, JSON) are written.
+TEST(Output, BinaryDataForATerminalIsRefusedUnlessForced) {
+  const QStringList picture = {"picture", "--view", "spectrum", "--function", "1",
+                               "--alpha", "90",     "--output", "-"};
+  const QStringList sound = {"sound",     "--function", "1",        "--alpha", "90",
+                             "--seconds", "1",          "--output", "-"};
+  struct Case {
+    QStringList args;
+    QByteArray start;     // of what reaches the terminal when it is written
+    const char* refused;  // what the line names, nullptr where nothing is refused
+  };
+  const std::vector<Case> cases = {
+      {picture, "\x89PNG\r\n\x1a\n", "a PNG picture"},
+      {picture + QStringList{"--format", "png"}, "\x89PNG\r\n\x1a\n", "a PNG picture"},
+      {picture + QStringList{"--format", "pdf"}, "%PDF-", "a PDF picture"},
+      {sound, "RIFF", "a WAV sound"},
+      {picture + QStringList{"--format", "svg"}, "<?xml", nullptr},
+      {{"sweep", "--function", "1"}, "alpha_deg", nullptr},
+      {{"sweep", "--function", "1", "--format", "json"}, "[", nullptr},
+      {{"numbers", "--function", "1", "--alpha", "90"}, "{", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    QTemporaryDir folder;
+    const ExportRun r = run_export(c.args, {.folder = folder.path(), .terminal_output = true});
+    if (c.refused != nullptr) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, QStringLiteral("kalderino-export: will not write %1 to a terminal; "
+                                      "redirect standard output to a file or a pipe, or give "
+                                      "--force\n")
+                           .arg(QString::fromLatin1(c.refused)));
+      EXPECT_EQ(r.out, "");
+      const ExportRun forced = run_export(c.args + QStringList{"--force"},
+                                          {.folder = folder.path(), .terminal_output = true});
+      EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+      EXPECT_TRUE(forced.out.startsWith(c.start));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_TRUE(r.out.startsWith(c.start)) << r.out.left(40).toStdString();
+      EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(entries(folder.path()), QStringList{});
+  }
+}
+
 // A picture larger than the memory the process may have (ulimit -v) is refused in one line,
 // whichever allocation fails: the drawing's, the encoder's or that of Qt's PDF writer in the
 // painter's destructor. The scale-8 drawing alone takes 8128 x 5712 x 4 bytes, 177 MiB; a PDF

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -35,6 +37,8 @@ struct ExportSetup {
   std::map<std::string, std::optional<std::string>> environment{};
   QString standard_output{};  // a file that takes standard output; empty: captured
   bool close_standard_output = false;
+  // Standard output a terminal, read unchanged (raw mode) from its other end.
+  bool terminal_output = false;
   // Called with the process id as soon as it runs, before its output is read.
   std::function<void(pid_t)> while_running{};
 };
@@ -71,7 +75,17 @@ inline ExportRun run_export_bytes(const std::vector<std::string>& args,
 
   std::array<int, 2> out{};
   std::array<int, 2> err{};
-  EXPECT_EQ(::pipe2(out.data(), O_CLOEXEC), 0);
+  if (setup.terminal_output) {
+    EXPECT_EQ(::openpty(&out[0], &out[1], nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ::tcgetattr(out[1], &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(out[1], TCSANOW, &raw);
+    ::fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(out[1], F_SETFD, FD_CLOEXEC);
+  } else {
+    EXPECT_EQ(::pipe2(out.data(), O_CLOEXEC), 0);
+  }
   EXPECT_EQ(::pipe2(err.data(), O_CLOEXEC), 0);
   const pid_t pid = ::fork();
   if (pid == 0) {
