@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,7 +15,8 @@ namespace kalderino {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGALRM,   SIGUSR1,
+                            SIGUSR2, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 // The handler reads only these: names copied into fixed arrays, published by the flags.
 int file_folder = -1;
@@ -40,6 +42,10 @@ void note(std::atomic<bool>& noted, char* into, std::size_t size, const char* te
 
 extern "C" void on_interruption(int signal_number) {
   remove_leftovers_now();
+  // Of a program that has cleaned up after itself, a core file (SIGQUIT, SIGXCPU) would show
+  // only this handler; it would be one more file left behind.
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
   // The signal is blocked while its handler runs: raised again with its default action, it
   // ends the program as soon as the handler returns.
   struct sigaction usual {};

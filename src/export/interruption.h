@@ -5,9 +5,11 @@
 
 namespace kalderino {
 
-// Ctrl+C, kill and a closed terminal (SIGINT, SIGTERM, SIGHUP) end the program as usual, with
-// the status of that signal, but first remove what it has only half made: the temporary file
-// of an output and the private runtime folder. A signal the caller ignores stays ignored.
+// Every signal that ends a program by default (Ctrl+C and Ctrl+\, kill, a closed terminal, a
+// timer, a CPU limit) ends it as usual, with the status of that signal but without a core
+// file, and first removes what it has only half made: the temporary file of an output where it
+// has a name, and the runtime folder that stands in while Qt starts. A signal the caller
+// ignores stays ignored.
 void remove_leftovers_on_interruption();
 
 // Removes them at once, for a program that cannot end in the usual way; async-signal-safe.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -52,26 +54,39 @@ int reported(const std::string& output, const std::optional<std::string>& failur
 
 int print(std::string_view text) { return reported("-", write_output("-", text)); }
 
-// Qt's private runtime folder (see run_picture), which an interruption removes as well.
-class RuntimeFolder {
+// Qt looks into the session's runtime folder as it starts (for nothing a picture needs), and
+// where there is none that is ours (cron, root without a login, sudo) it warns and makes a
+// lasting one in the temporary folder. A private empty one stands in for it while Qt starts
+// and goes as soon as it has, so that little can leave it behind.
+class RuntimeFolderWhileQtStarts {
  public:
-  RuntimeFolder() {
+  RuntimeFolderWhileQtStarts() : before_(qgetenv("XDG_RUNTIME_DIR")) {
+    struct stat own {};
+    if (!before_.isEmpty() && ::stat(before_.constData(), &own) == 0 && S_ISDIR(own.st_mode) &&
+        own.st_uid == ::geteuid() && (own.st_mode & 07777) == 0700)
+      return;
     const SignalsHeld held;
-    folder_.emplace();
-    if (folder_->isValid())
-      remove_folder_on_interruption(QFile::encodeName(folder_->path()).constData());
+    folder_.emplace(QDir::tempPath() + QStringLiteral("/kalderino-export-XXXXXX"));
+    if (!folder_->isValid()) return;
+    const QByteArray path = QFile::encodeName(folder_->path());
+    remove_folder_on_interruption(path.constData());
+    qputenv("XDG_RUNTIME_DIR", path);
   }
-  ~RuntimeFolder() {
+  ~RuntimeFolderWhileQtStarts() {
+    if (!folder_) return;
     const SignalsHeld held;
     remove_folder_on_interruption(nullptr);
     folder_.reset();
+    if (before_.isNull())
+      qunsetenv("XDG_RUNTIME_DIR");
+    else
+      qputenv("XDG_RUNTIME_DIR", before_);
   }
-  RuntimeFolder(const RuntimeFolder&) = delete;
-  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-
-  const QTemporaryDir& get() const { return *folder_; }
+  RuntimeFolderWhileQtStarts(const RuntimeFolderWhileQtStarts&) = delete;
+  RuntimeFolderWhileQtStarts& operator=(const RuntimeFolderWhileQtStarts&) = delete;
 
  private:
+  QByteArray before_;
   std::optional<QTemporaryDir> folder_;
 };
 
@@ -85,17 +100,15 @@ int run_picture(const std::string& output, char* program, const Write& write) {
   // Pictures need fonts, not a display: whatever the environment names, a display that is not
   // there (cron, ssh) must not stop them.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt looks into the session's runtime folder on start and warns when there is none (cron,
-  // root without a login) or it is someone else's (sudo); a private empty one keeps a
-  // successful run silent and nothing there is needed.
-  const RuntimeFolder runtime_folder;
-  if (runtime_folder.get().isValid())
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.get().path()));
   qInstallMessageHandler(quiet);
   // Qt sees only the program name: the options are ours.
   int qt_argc = 1;
   char* qt_argv[] = {program, nullptr};
-  QGuiApplication app(qt_argc, qt_argv);
+  std::optional<QGuiApplication> app;
+  {
+    const RuntimeFolderWhileQtStarts runtime_folder;
+    app.emplace(qt_argc, qt_argv);
+  }
   // Qt has set the C locale from the environment; keep the numeric part neutral as the window does.
   std::setlocale(LC_NUMERIC, "C");
   return reported(output, write());

@@ -53,18 +53,44 @@ class Descriptor {
   int fd_;
 };
 
-// A new file of our own in the folder, under a name no one else uses.
-int create_temporary(int folder, std::string& name) {
+// Makes `make(name)` with names no one else uses until it has made one; its descriptor.
+template <typename Make>
+int under_new_name(std::string& name, const Make& make) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = ".kalderino-" + std::to_string(random() % 1000000000000ULL) + ".tmp";
-    const int fd =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int result = make(name);
+    if (result >= 0 || errno != EEXIST) return result;
   }
   errno = EEXIST;
   return -1;
+}
+
+// A new file of our own in the folder, under a name no one else uses.
+int create_temporary(int folder, std::string& name) {
+  return under_new_name(name, [folder](const std::string& n) {
+    return ::openat(folder, n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  });
+}
+
+// A new file in the folder without any name, so that nothing is left of it whatever ends the
+// program, SIGKILL too; -1 where the file system cannot make one, or where /proc, through which
+// it is given a name once it is complete, is not there.
+int create_unnamed(int folder) {
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file a name in the folder that no one else uses; false with errno set.
+bool name_unnamed(int fd, int folder, std::string& name) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (under_new_name(name, [&](const std::string& n) {
+        return ::linkat(AT_FDCWD, path.c_str(), folder, n.c_str(), AT_SYMLINK_FOLLOW);
+      }) == 0)
+    return true;
+  name.clear();
+  return false;
 }
 
 bool read_only(int folder, const std::string& base, mode_t mode) {
@@ -94,9 +120,13 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
       return std::string("file is read-only; --force replaces it");
   }
 
+  // The new contents go to a file without a name where the file system can make one, else to
+  // one under a temporary name, which an interruption removes; either is renamed over the name
+  // once it is complete.
   std::string temporary;
-  int fd = -1;
-  {
+  int fd = create_unnamed(folder.get());
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
     const SignalsHeld held;
     fd = create_temporary(folder.get(), temporary);
     if (fd < 0) return system_reason(errno);
@@ -109,12 +139,19 @@ std::optional<std::string> write_file(const std::string& name, std::string_view 
   if (!failure && exists && ::fchmod(file.get(), existing.st_mode & 0777) != 0)
     failure = system_reason(errno);
   if (!failure && ::fsync(file.get()) != 0) failure = system_reason(errno);
+  if (!failure && unnamed) {
+    const SignalsHeld held;
+    if (name_unnamed(file.get(), folder.get(), temporary))
+      remove_file_on_interruption(folder.get(), temporary.c_str());
+    else
+      failure = system_reason(errno);
+  }
   if (file.release_and_close() != 0 && !failure) failure = system_reason(errno);
   {
     const SignalsHeld held;
     if (!failure && ::renameat(folder.get(), temporary.c_str(), folder.get(), base.c_str()) != 0)
       failure = system_reason(errno);
-    if (failure) ::unlinkat(folder.get(), temporary.c_str(), 0);
+    if (failure && !temporary.empty()) ::unlinkat(folder.get(), temporary.c_str(), 0);
     remove_file_on_interruption(-1, nullptr);
   }
   if (failure) return failure;

@@ -52,13 +52,18 @@ TEST(Output, AReadOnlyFileIsKeptUnlessForced) {
   }
 }
 
-// Held at the fsync() of its complete temporary file, with the private runtime folder of a
-// picture in place too, the exporter is interrupted: both go, the old file stays, and the
-// program ends by the signal as a program without cleanup would.
+// Held at the fsync() of its complete temporary file, the exporter is ended by each signal that
+// ends a program by default, SIGKILL too: nothing new is left, neither beside the old file,
+// which stays, nor in the temporary folder, nor a core file, and the program ends by the
+// signal as a program without cleanup would. A closed pipe and a size limit come back as
+// failures of the write instead, so SIGPIPE and SIGXFSZ are ignored by then and SIGTERM, sent
+// after them, ends it.
 TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
   for (const QStringList& args : {kFileCommands[0], kFileCommands[3]}) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE,
+                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGKILL}) {
       SCOPED_TRACE(args.join(' ').toStdString() + " / " + strsignal(signal));
+      const bool ignored = signal == SIGPIPE || signal == SIGXFSZ;
       QTemporaryDir folder;
       QTemporaryDir temporary;  // where Qt's private runtime folder is made
       const QString target = folder.filePath(output_of(args));
@@ -68,6 +73,7 @@ TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
       const std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
       const ExportRun r = run_export(
           args, {.folder = folder.path(),
+                 .core_files = true,
                  .environment = {{"LD_PRELOAD", KALDERINO_HOLD_ON_SYNC},
                                  {"KALDERINO_TEST_HOLD", marker},
                                  {"TMPDIR", temporary.path().toStdString()},
@@ -77,9 +83,10 @@ TEST(Interruption, LeavesNothingBehindAndEndsByTheSignal) {
                    for (int i = 0; i < 6000 && ::access(marker.c_str(), F_OK) != 0; ++i)
                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
                    ::kill(pid, signal);
+                   if (ignored) ::kill(pid, SIGTERM);
                  }});
       EXPECT_EQ(r.status, -1);
-      EXPECT_EQ(r.signal, signal);
+      EXPECT_EQ(r.signal, ignored ? SIGTERM : signal);
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(contents(target), "the old file");
       EXPECT_EQ(entries(folder.path()), QStringList{output_of(args)});

@@ -33,6 +33,7 @@ struct ExportSetup {
   // by a disk that fills up; 0: none.
   rlim_t file_size_limit = 0;
   rlim_t memory_limit = 0;  // RLIMIT_AS in bytes; 0: none
+  bool core_files = false;  // RLIMIT_CORE as high as it goes, as for a user who keeps them
   // Variables set on top of the test's own environment, or removed where there is no value.
   std::map<std::string, std::optional<std::string>> environment{};
   QString standard_output{};  // a file that takes standard output; empty: captured
@@ -98,6 +99,12 @@ inline ExportRun run_export_bytes(const std::vector<std::string>& args,
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit l{setup.file_size_limit, setup.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    if (setup.core_files) {
+      rlimit l{};
+      ::getrlimit(RLIMIT_CORE, &l);
+      l.rlim_cur = l.rlim_max;
+      ::setrlimit(RLIMIT_CORE, &l);
     }
     if (setup.memory_limit != 0) {
       const rlimit l{setup.memory_limit, setup.memory_limit};
