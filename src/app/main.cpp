@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
@@ -122,6 +124,10 @@ void end_when_memory_runs_out() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto problem = kalderino::control_character_variable(environ)) {
+    std::fputs(("kalderino: " + *problem + "\n").c_str(), stderr);
+    return 1;
+  }
   std::set_terminate(end_when_memory_runs_out);
   // Under a file-size limit (ulimit -f) a file that grows beyond it must fail with EFBIG, not
   // end the program: the sound output's shared memory file alone asks for 64 MiB, and a

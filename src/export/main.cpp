@@ -190,6 +190,10 @@ int carry_out(const Request& request, char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto problem = control_character_variable(environ)) {
+    complain(*problem);
+    return kBadArguments;
+  }
   std::set_terminate(on_terminate);
   const bool output_closed = occupy_closed_standard_descriptors();
   remove_leftovers_on_interruption();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,26 @@ inline std::string printable(std::string_view text) {
     }
   }
   return out;
+}
+
+// The first variable of `environment` (NAME=VALUE entries, as environ holds them) that the
+// locale or Qt reads (LANG, LANGUAGE, LC_*, QT_*) with a control character in its value, as the
+// line that refuses it: the libraries that read them repeat such a value raw in their warnings,
+// where it would steer the terminal.
+inline std::optional<std::string> control_character_variable(const char* const* environment) {
+  for (; *environment != nullptr; ++environment) {
+    const std::string_view entry = *environment;
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = entry.substr(0, equals);
+    const std::string_view value = entry.substr(equals + 1);
+    const bool read =
+        name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name.starts_with("QT_");
+    if (read && printable(value) != value)
+      return printable(name) + " must not hold a control character, not '" + printable(value) +
+             "'; unset it or set it without one";
+  }
+  return std::nullopt;
 }
 
 }  // namespace kalderino

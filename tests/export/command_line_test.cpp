@@ -65,6 +65,45 @@ TEST(CommandLine, BadArgumentsEndWithOneLineAndNothingWritten) {
   }
 }
 
+// The locale's variables and Qt's are read by libraries that would repeat a value raw in their
+// warnings; one with a control character is refused before any of them starts.
+TEST(CommandLine, AControlCharacterInTheLocaleOrQtsVariablesEndsWithOneLine) {
+  struct Case {
+    std::string name, value;
+    std::string shown;  // the value as the line shows it
+  };
+  const std::vector<Case> cases = {
+      {"LC_ALL", "de_DE\x1b[2J\a", "de_DE\\x1b[2J\\x07"},
+      {"LANG", "C\n", "C\\n"},
+      {"LANGUAGE",
+       "en:\xc2\x9b"
+       "31m",
+       "en:\\u009b31m"},
+      {"LC_NUMERIC", "\x7f", "\\x7f"},
+      {"QT_STYLE_OVERRIDE", "\x1b[31mjunk", "\\x1b[31mjunk"},
+      {"QT_QPA_PLATFORM", "offscreen\t", "offscreen\\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    const ExportRun r = run_export(picture_to("p.png"),
+                                   {.folder = folder.path(), .environment = {{c.name, c.value}}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.toStdString(), "kalderino-export: " + c.name +
+                                       " must not hold a control character, not '" + c.shown +
+                                       "'; unset it or set it without one\n");
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  }
+  // Other variables are not the libraries' to repeat, and a plain value is fine.
+  QTemporaryDir folder;
+  const ExportRun r = run_export(
+      picture_to("p.png"), {.folder = folder.path(),
+                            .environment = {{"KALDERINO_NOTE", "\x1b[2J"}, {"LC_ALL", "C.UTF-8"}}});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(CommandLine, AnOutputThatCannotBeWrittenGivesTheReasonAndNoFile) {
   QTemporaryDir folder;
   const QString missing = folder.filePath("missing/picture.png");

@@ -169,6 +169,14 @@ TEST(Smoke, AStaleDisplayOrAMistakenEnvironmentEndsWithOneLine) {
        "xcb",
        "kalderino: no display: -platform names no platform",
        {"-platform", "bogus"}},
+      // Refused before any library reads it, which would repeat it raw.
+      {"LC_ALL", "de_DE\x1b[2J\a",
+       "kalderino: LC_ALL must not hold a control character, not 'de_DE\\x1b[2J\\x07'; unset "
+       "it or set it without one\n"},
+      {"QT_STYLE_OVERRIDE", "\x1b[31mjunk",
+       "kalderino: QT_STYLE_OVERRIDE must not hold a control character, not '\\x1b[31mjunk'; "
+       "unset it or set it without one\n"},
+      {"LANGUAGE", "en\n", "kalderino: LANGUAGE must not hold a control character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.name + "=" + c.value).toStdString());
