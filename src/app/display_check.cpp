@@ -49,7 +49,7 @@ bool wayland_reachable(const DisplayEnvironment& env) {
 }
 
 // A value as the user can read it in one line, in quotes.
-std::string shown(std::string_view value) { return "'" + printable(value) + "'"; }
+std::string shown(std::string_view value) { return "'" + printable(shortened(value)) + "'"; }
 
 // A scale factor read as Qt reads it (a decimal number, blanks around it allowed) that lies in
 // the range the window accepts.

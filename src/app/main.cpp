@@ -71,16 +71,23 @@ bool choose_language(const QApplication& app) {
   parser.addOption(lang);
   // Qt's own options (-platform, -display) are gone from the arguments by now.
   if (!parser.parse(app.arguments())) {
-    std::fputs(
-        ("kalderino: " + kalderino::printable(parser.errorText().toStdString()) + "\n").c_str(),
-        stderr);
+    std::vector<std::string> arguments;
+    for (const QString& argument : app.arguments()) arguments.push_back(argument.toStdString());
+    std::fputs(("kalderino: " +
+                kalderino::printable(
+                    kalderino::shortened_in(parser.errorText().toStdString(), arguments)) +
+                "\n")
+                   .c_str(),
+               stderr);
     return false;
   }
   if (parser.isSet(help)) parser.showHelp(0);
   if (parser.isSet(lang)) {
     if (kalderino::set_language(parser.value(lang).toStdString())) return true;
     std::fputs(("kalderino: --lang takes " + codes.join(QStringLiteral(" or ")).toStdString() +
-                ", not \"" + kalderino::printable(parser.value(lang).toStdString()) + "\"\n")
+                ", not \"" +
+                kalderino::printable(kalderino::shortened(parser.value(lang).toStdString())) +
+                "\"\n")
                    .c_str(),
                stderr);
     return false;

@@ -374,12 +374,13 @@ Request parsed(std::span<const std::string_view> args) {
 }  // namespace
 
 Request parse_arguments(std::span<const std::string_view> args) {
+  const std::vector<std::string> arguments(args.begin(), args.end());
   try {
     return parsed(args);
   } catch (const CLI::ParseError& e) {
-    throw UsageError(printable(e.what()));
+    throw UsageError(printable(shortened_in(e.what(), arguments)));
   } catch (const UsageError& e) {
-    throw UsageError(printable(e.what()));
+    throw UsageError(printable(shortened_in(e.what(), arguments)));
   }
 }
 

@@ -42,7 +42,7 @@ void complain(const std::string& message) {
 // a closed pipe must not pass for success.
 std::string failure_text(const std::string& output, const std::string& failure) {
   return (output == "-" ? std::string("cannot write to standard output")
-                        : "cannot write '" + printable(output) + "'") +
+                        : "cannot write '" + printable(shortened(output)) + "'") +
          ": " + failure;
 }
 

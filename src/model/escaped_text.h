@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalderino {
 
@@ -60,6 +62,38 @@ inline std::string printable(std::string_view text) {
   return out;
 }
 
+// A value as a refusal repeats it: its first 80 code points (as UTF-8, counted before any
+// escaping), then "…" where there is more, so that a value of any length gives a short line.
+inline std::string shortened(std::string_view value) {
+  constexpr std::size_t kShown = 80;
+  std::size_t code_points = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;  // inside a code point
+    if (++code_points > kShown) return std::string(value.substr(0, i)) + "…";
+  }
+  return std::string(value);
+}
+
+// A message that a parser made with whole arguments, with each of them shortened as above
+// where it repeats one: as given, without its leading dashes ("Unknown option 'x'") or after
+// its '=' ("--lang=x").
+inline std::string shortened_in(std::string message, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string_view whole = argument;
+    const std::size_t equals = whole.find('=');
+    for (const std::string_view value :
+         {whole, whole.substr(std::min(whole.find_first_not_of('-'), whole.size())),
+          equals == std::string_view::npos ? std::string_view() : whole.substr(equals + 1)}) {
+      const std::string shorter = shortened(value);
+      if (shorter == value) continue;
+      for (std::size_t at = message.find(value); at != std::string::npos;
+           at = message.find(value, at + shorter.size()))
+        message.replace(at, value.size(), shorter);
+    }
+  }
+  return message;
+}
+
 // The first variable of `environment` (NAME=VALUE entries, as environ holds them) that the
 // locale or Qt reads (LANG, LANGUAGE, LC_*, QT_*) with a control character in its value, as the
 // line that refuses it: the libraries that read them repeat such a value raw in their warnings,
@@ -74,8 +108,8 @@ inline std::optional<std::string> control_character_variable(const char* const* 
     const bool read =
         name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name.starts_with("QT_");
     if (read && printable(value) != value)
-      return printable(name) + " must not hold a control character, not '" + printable(value) +
-             "'; unset it or set it without one";
+      return printable(shortened(name)) + " must not hold a control character, not '" +
+             printable(shortened(value)) + "'; unset it or set it without one";
   }
   return std::nullopt;
 }

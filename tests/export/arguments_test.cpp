@@ -121,6 +121,12 @@ TEST(Arguments, HelpIsOfTheCommandItFollows) {
 }
 
 // Today's table of refused argument lists; each message is one line that names the argument.
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
   const Args picture = {"picture", "--view", "function", "--function", "1", "--alpha", "30"};
   // Every language that po/LINGUAS lists besides German, which is always there.
@@ -231,6 +237,19 @@ TEST(Arguments, RefusedWithOneLineNamingTheArgument) {
        "The following argument was not expected: \\u009b31m"},
       {{"numbers", "--function", "1", "--alpha", "9", "--n", "\xc3\xa4"},
        "--n: '\xc3\xa4' is not a whole number"},
+      // A long value is shown by its first 80 code points, counted before the escapes.
+      {{"numbers", "--function", "1", "--alpha", std::string(100000, '9')},
+       "--alpha: '" + std::string(80, '9') + "…' is not a whole number"},
+      {{"numbers", "--function", "1", "--alpha", "9", "--lang", std::string(100000, 'x')},
+       "--lang: " + std::string(80, 'x') + "… not in " + codes},
+      {{"numbers", "--function", "1", "--alpha=" + repeated("\x1b", 81)},
+       "--alpha: '" + repeated("\\x1b", 80) + "…' is not a whole number"},
+      {{"numbers", "--function", "1", "--alpha", "9", "--n", repeated("\xc3\xa4", 80)},
+       "--n: '" + repeated("\xc3\xa4", 80) + "' is not a whole number"},
+      {{"numbers", "--function", "1", "--alpha", "9", "--n", repeated("\xc3\xa4", 81)},
+       "--n: '" + repeated("\xc3\xa4", 80) + "…' is not a whole number"},
+      {{"--" + std::string(300, 'q')},
+       "The following argument was not expected: --" + std::string(78, 'q') + "…"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(testing::PrintToString(args));

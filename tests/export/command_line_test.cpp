@@ -82,6 +82,12 @@ TEST(CommandLine, AControlCharacterInTheLocaleOrQtsVariablesEndsWithOneLine) {
       {"LC_NUMERIC", "\x7f", "\\x7f"},
       {"QT_STYLE_OVERRIDE", "\x1b[31mjunk", "\\x1b[31mjunk"},
       {"QT_QPA_PLATFORM", "offscreen\t", "offscreen\\t"},
+      // A long value by its first 80 code points, counted before the escapes.
+      {"LC_CTYPE", std::string(100000, '\a'), [] {
+         std::string shown;
+         for (int i = 0; i < 80; ++i) shown += "\\x07";
+         return shown + "…";
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

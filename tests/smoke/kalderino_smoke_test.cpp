@@ -125,6 +125,11 @@ TEST(Smoke, ALanguageOrAnOptionItDoesNotKnowEndsWithOneLine) {
       {{"--lang"}, "kalderino: Missing value after '--lang'.\n"},
       {{"--\x1b[31m"}, "kalderino: Unknown option '\\x1b[31m'.\n"},
       {{"--lang", "\x1b[31m"}, "kalderino: --lang takes de or en, not \"\\x1b[31m\"\n"},
+      // A long value by its first 80 code points.
+      {{"--lang", QString(100000, QLatin1Char('x'))},
+       "kalderino: --lang takes de or en, not \"" + QByteArray(80, 'x') + "…\"\n"},
+      {{"--" + QString(300, QLatin1Char('q'))},
+       "kalderino: Unknown option '" + QByteArray(80, 'q') + "…'.\n"},
   };
   for (const auto& [arguments, line] : cases) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
