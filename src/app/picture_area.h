@@ -7,8 +7,11 @@ namespace kalderino {
 
 // The drawing area as a screen reader meets it: an image named "Bild" ("Picture") whose
 // description says what the picture shows. It paints nothing and lets every click through: the
-// window paints the picture beneath it.
+// window paints the picture beneath it. Its own meta-object lets findChild() and qobject_cast
+// tell it from the window's other widgets.
 class PictureArea final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PictureArea(QWidget* parent);
 };

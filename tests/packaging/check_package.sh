@@ -72,7 +72,11 @@ deb)
   [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
     fail "Recommends: $(field Recommends)"
   depends=", $(field Depends),"
-  for package in fonts-liberation libqt6core6 libqt6gui6 libqt6widgets6; do
+  # Whatever this release calls the packages of the window's fonts and of the Qt libraries.
+  wanted=$(dpkg-query --search LiberationSans-Regular.ttf LiberationSansNarrow-Regular.ttf \
+             libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 | sed 's/:.*//' | sort -u)
+  [ -n "$wanted" ] || fail "dpkg-query knows no package of the fonts and Qt libraries"
+  for package in $wanted; do
     case $depends in
     *", $package "* | *", $package,"*) ;;
     *) fail "Depends lacks $package: $depends" ;;
