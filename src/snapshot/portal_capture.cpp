@@ -94,10 +94,12 @@ Capture call_failure(const QDBusError& error) {
   return failure(kFailed, detail);
 }
 
-// The answer to one request. Any client on the bus can send a signal that looks like it; only
-// the one from the portal that took the request counts, and which one that is shows only in its
-// reply to the call (asking the bus for the owner of the portal's name beforehand would race
-// with the bus starting the portal).
+// The answer to one request: the Response signal on the request's object. The portal returns
+// that object's path from the call; the answer may come before the reply, so it is listened for
+// on the path the portal predictably names after our bus name and token as well, and taken once
+// the reply says which path is the request's (a portal older than handle_token picks its own).
+// Who sent it is not asked: a bus may leave the sender empty, and the random token keeps other
+// requests' answers apart.
 class PortalRequest : public QObject {
   Q_OBJECT
  public:
@@ -121,14 +123,17 @@ class PortalRequest : public QObject {
                  SLOT(take(uint, QVariantMap, QDBusMessage)));
   }
 
-  // `portal`: the unique bus name that replied to the call.
-  void answered_by(const QString& portal) {
-    portal_ = portal;
+  // `handle`: the request's path, as the reply to the call names it.
+  void answered_on(const QString& handle) {
+    listen(handle);
+    handle_ = handle;
     settle();
   }
 
-  // Withdraws the request, so the desktop ends its part (a dialog, a file) too.
+  // Withdraws the request, so the desktop ends its part (a dialog, a file) too. The request's
+  // latest known path is its own.
   void close() const {
+    if (paths_.isEmpty()) return;
     bus_.send(QDBusMessage::createMethodCall(kPortalService, paths_.back(), kRequestInterface,
                                              QStringLiteral("Close")));
   }
@@ -137,7 +142,7 @@ class PortalRequest : public QObject {
 
  public slots:
   void take(uint code, const QVariantMap& results, const QDBusMessage& message) {
-    heard_.push_back({message.service(), {code, results}});
+    heard_.push_back({message.path(), {code, results}});
     settle();
   }
 
@@ -146,9 +151,9 @@ class PortalRequest : public QObject {
 
  private:
   void settle() {
-    if (answer || portal_.isEmpty()) return;
-    for (const auto& [sender, heard] : heard_) {
-      if (sender == portal_) {
+    if (answer || handle_.isEmpty()) return;
+    for (const auto& [path, heard] : heard_) {
+      if (path == handle_) {
         answer = heard;
         emit done();
         return;
@@ -158,7 +163,7 @@ class PortalRequest : public QObject {
 
   QDBusConnection bus_;
   QStringList paths_;
-  QString portal_;
+  QString handle_;
   std::vector<std::pair<QString, Answer>> heard_;
 };
 
@@ -203,9 +208,11 @@ Capture PortalCapture::grab() {
   // The portal names the request object after our bus name and this token; listening on it
   // before the call means the answer cannot arrive unheard.
   const QString token = QStringLiteral("kalderino%1").arg(QRandomGenerator::global()->generate());
+  // A direct connection to a portal has no bus name, and nothing to predict.
   const QString sender = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
   PortalRequest request(bus_);
-  request.listen(kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
+  if (!sender.isEmpty())
+    request.listen(kPortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
 
   QDBusMessage call = QDBusMessage::createMethodCall(
       kPortalService, kPortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"),
@@ -221,9 +228,7 @@ Capture PortalCapture::grab() {
       loop.quit();
       return;
     }
-    // Portals older than handle_token choose their own request path.
-    request.listen(QDBusPendingReply<QDBusObjectPath>(reply).value().path());
-    request.answered_by(reply.reply().service());
+    request.answered_on(QDBusPendingReply<QDBusObjectPath>(reply).value().path());
   });
   QObject::connect(&request, &PortalRequest::done, &loop, &QEventLoop::quit);
   const auto settled = [&] {

@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusServer>
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ QImage numbered_picture(QSize size, int seed) {
   return image;
 }
 
-// Answers Screenshot as the portal of a desktop would, or as a broken one does.
+// Answers Screenshot as the portal of a desktop would, or as a broken or an old one does.
 class StandInPortal final : public QDBusVirtualObject {
  public:
   enum class Answer { Picture, Refusal, NoFile, NotAPicture, Silence };
@@ -100,10 +101,10 @@ class StandInPortal final : public QDBusVirtualObject {
   StandInPortal(QDBusConnection bus, Answer answer, const QString& files)
       : bus_(std::move(bus)), answer_(answer), files_(files) {
     bus_.registerVirtualObject(kPortalPath, this, QDBusConnection::SubPath);
-    bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    if (on_bus()) bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
   }
   ~StandInPortal() override {
-    bus_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    if (on_bus()) bus_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     bus_.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
   }
 
@@ -114,6 +115,8 @@ class StandInPortal final : public QDBusVirtualObject {
   }
   // No Response until answer() is called.
   void hold() { held_ = true; }
+  // Names the request after a counter of its own, as portals older than handle_token do.
+  void ignore_token() { ignore_token_ = true; }
 
   void answer() {
     QVariantMap results;
@@ -159,24 +162,29 @@ class StandInPortal final : public QDBusVirtualObject {
     const QString token = qdbus_cast<QVariantMap>(message.arguments().value(1))
                               .value(QStringLiteral("handle_token"))
                               .toString();
-    request = kPortalPath + QStringLiteral("/request/") +
-              message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')) +
-              QLatin1Char('/') + token;
+    predicted = kPortalPath + QStringLiteral("/request/") +
+                message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')) +
+                QLatin1Char('/') + token;
+    request = ignore_token_ ? kPortalPath + QStringLiteral("/request/1") : predicted;
     connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
     if (!held_) QTimer::singleShot(0, this, [this] { answer(); });
     return true;
   }
 
   QImage picture = numbered_picture(QGuiApplication::primaryScreen()->virtualSize(), 7);
-  QString request;
+  QString request, predicted;
   QStringList closed;
 
  private:
+  // A direct connection has no bus and no names on it.
+  bool on_bus() const { return bus_.interface() != nullptr; }
+
   QDBusConnection bus_;
   Answer answer_;
   QString files_;
   QString error_name_, error_message_;
   bool held_ = false;
+  bool ignore_token_ = false;
 };
 
 // The user and the window around the snapshot, every call in one log so its order shows.
@@ -335,13 +343,14 @@ TEST_F(PortalCaptureTest, AbbrechenWhileTheDesktopIsSilentWithdrawsTheRequestAnd
 TEST_F(PortalCaptureTest, AnswerWhileTheNoticeIsUpCompletesTheSnapshot) {
   StandInPortal& stand_in = portal(StandInPortal::Answer::Picture);
   stand_in.hold();
-  // Another client on the bus answers first, with its own file: it is not heard, and its file
-  // is left alone.
-  const QDBusConnection impostor = bus.connect();
+  // The answer to another request (another token) comes first, with its own file: it is not
+  // heard, and its file is left alone.
+  const QDBusConnection other = bus.connect();
   const QString foreign = QDir(portal_files.path()).filePath(QStringLiteral("fremd.png"));
   ASSERT_TRUE(numbered_picture({8, 8}, 99).save(foreign));
   desk.while_notice_up = [&](const std::function<void()>&) {
-    send_response(impostor, stand_in.request, 0,
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stand_in.request.isEmpty(); }, 5000));
+    send_response(other, stand_in.request + QLatin1Char('0'), 0,
                   {{QStringLiteral("uri"), QUrl::fromLocalFile(foreign).toString()}});
     QTimer::singleShot(50, [&] { stand_in.answer(); });
   };
@@ -353,6 +362,51 @@ TEST_F(PortalCaptureTest, AnswerWhileTheNoticeIsUpCompletesTheSnapshot) {
       QImage(QDir(folder.path()).filePath("KALDERINO01.BMP")).convertToFormat(QImage::Format_RGB32),
       stand_in.picture);
   EXPECT_EQ(entries(portal_files.path()), QStringList{"fremd.png"});
+}
+
+// The reply names the request: a portal that took no notice of the token answers on a path of
+// its own, and an answer on the path the token would have given is not the request's.
+TEST_F(PortalCaptureTest, AnswerIsTakenOnThePathTheReplyNames) {
+  StandInPortal& stand_in = portal(StandInPortal::Answer::Picture);
+  stand_in.ignore_token();
+  stand_in.hold();
+  const QDBusConnection other = bus.connect();
+  desk.while_notice_up = [&](const std::function<void()>&) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stand_in.request.isEmpty(); }, 5000));
+    send_response(other, stand_in.predicted, 1, {});
+    QTimer::singleShot(50, [&] { stand_in.answer(); });
+  };
+  snapshot(0ms);
+  EXPECT_EQ(desk.log.back(), "report");
+  ASSERT_EQ(entries(folder.path()), QStringList{"KALDERINO01.BMP"});
+  EXPECT_EQ(
+      QImage(QDir(folder.path()).filePath("KALDERINO01.BMP")).convertToFormat(QImage::Format_RGB32),
+      stand_in.picture);
+}
+
+// Over a direct connection no message names its sender, as a bus may leave it empty too; the
+// reply and the answer on the request's path still make the snapshot.
+TEST_F(PortalCaptureTest, AnswerWithoutASenderCompletesTheSnapshot) {
+  QDBusServer server;
+  ASSERT_TRUE(server.isConnected());
+  std::unique_ptr<StandInPortal> direct;
+  QObject::connect(&server, &QDBusServer::newConnection, [&](const QDBusConnection& connection) {
+    direct = std::make_unique<StandInPortal>(connection, StandInPortal::Answer::Picture,
+                                             portal_files.path());
+    direct->ignore_token();
+  });
+  const QString name = QStringLiteral("kalderino-test-direct");
+  {
+    const QDBusConnection client = QDBusConnection::connectToPeer(server.address(), name);
+    ASSERT_TRUE(client.isConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return direct != nullptr; }, 5000));
+    PortalCapture capture(client, desk, desk, kForever);
+    save_snapshot(QDir(folder.path()), desk, desk, capture);
+  }
+  QDBusConnection::disconnectFromPeer(name);
+  EXPECT_EQ(desk.log, (std::vector<std::string>{"wait", "normal", "report"}));
+  EXPECT_EQ(entries(folder.path()), QStringList{"KALDERINO01.BMP"});
+  EXPECT_TRUE(entries(portal_files.path()).isEmpty());
 }
 
 }  // namespace
