@@ -5,7 +5,7 @@ SAN_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench bench-check lint package web clean
+.PHONY: deps configure build run test test-sanitize test-debian13 bench bench-check lint package web clean
 
 deps:
 	@tools/install-deps
@@ -28,6 +28,11 @@ run: build
 # The browser tests open the page, so the suite builds it too.
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
+
+# The README's commands and the package from a fresh clone of HEAD in a fresh Debian 13 chroot
+# (as root; see tools/test-debian13 for what it keeps between runs).
+test-debian13:
+	tools/test-debian13
 
 $(SAN_BUILD)/build.ninja:
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDERINO_SANITIZE=ON
