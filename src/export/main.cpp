@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -94,9 +96,24 @@ class RuntimeFolderWhileQtStarts {
 // image it could not allocate) would only add lines to that.
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Qt's start and its first font lookup do not all survive a shortage of memory: on Debian 13
+// they end the program with a segmentation fault where an allocation fails. They take about
+// 3 MiB of address space there; unless several times that is free (a limit such as ulimit -v
+// may leave less), the run stops with the shortage line before them, as at any other shortage.
+constexpr std::size_t kRoomToStart = std::size_t{16} << 20;
+
+bool room_to_start() {
+  void* room = ::mmap(nullptr, kRoomToStart, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kRoomToStart);
+  return true;
+}
+
 // Runs `write` with the Qt that drawing needs and reports its failure for `output`.
 template <typename Write>
 int run_picture(const std::string& output, char* program, const Write& write) {
+  if (!room_to_start()) throw std::bad_alloc();
   // Pictures need fonts, not a display: whatever the environment names, a display that is not
   // there (cron, ssh) must not stop them.
   qputenv("QT_QPA_PLATFORM", "offscreen");
