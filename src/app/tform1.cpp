@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <string_view>
@@ -26,8 +28,9 @@ namespace kalderino {
 
 namespace {
 
-constexpr int kOuterWidth = 1024;
-constexpr int kOuterHeight = 740;
+// The client area with the window manager's frame and title bar.
+constexpr int kOuterWidth = kClientWidth + 8;
+constexpr int kOuterHeight = kFormHeight + 26;
 constexpr int kTaskbarAllowance = 28;
 
 }  // namespace
@@ -82,6 +85,11 @@ void TForm1::create_controls() {
               &TForm1::BhardcopyClick);
     if (c.role == ControlRole::quit)
       connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &TForm1::close);
+    if (c.role == ControlRole::play) {
+      play_button_ = static_cast<QPushButton*>(widget);
+      play_button_->setCheckable(true);
+      connect(play_button_, &QPushButton::clicked, this, &TForm1::play);
+    }
   }
 
   for (const Control& c : kControls) {
@@ -108,10 +116,44 @@ void TForm1::create_controls() {
   }
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
           &TForm1::copy_numbers);
+
+  play_timer_ = new QTimer(this);
+  play_timer_->setSingleShot(true);
+  play_timer_->setTimerType(Qt::PreciseTimer);
+  connect(play_timer_, &QTimer::timeout, this, [this] {
+    play_timer_->start(logic_.play_step(static_cast<double>(play_clock_.elapsed())));
+    show_logic();
+  });
+  connect(new QShortcut(QKeySequence(Qt::Key_P), this), &QShortcut::activated, this,
+          [this] { play(!playing_); });
+  // The user's hand on the scroll bar, by mouse, wheel or key, stops the motion where it stands;
+  // the steps themselves move the bar without its signals.
+  const auto stop = [this] { play(false); };
+  connect(SB_alpha_, &QScrollBar::actionTriggered, this, stop);
+  connect(SB_alpha_, &QScrollBar::sliderPressed, this, stop);
+  connect(SB_alpha_, &QScrollBar::valueChanged, this, stop);
+}
+
+void TForm1::play(bool on) {
+  play_button_->setChecked(on);
+  if (on == playing_) return;
+  playing_ = on;
+  if (on) {
+    play_clock_.start();
+    play_timer_->start(logic_.play_start(0));
+  } else {
+    play_timer_->stop();
+    show_logic();  // the settled picture for a screen reader, once
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) play(false);
 }
 
 void TForm1::Form_create() {
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kFormHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(window_origin(screen->geometry(), screen->availableGeometry()));
 
@@ -147,7 +189,8 @@ void TForm1::Form_active() {
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
-  const QRect damaged = event->rect();
+  // The row below the picture and the panel is a panel of its own over the rest.
+  const QRect damaged = event->rect() & QRect(0, 0, kClientWidth, kClientHeight);
   const qreal ratio = backing_.devicePixelRatio();
   QPainter painter(this);
   painter.drawImage(QRectF(damaged), backing_,
@@ -181,10 +224,12 @@ void TForm1::show_logic() {
   }
   sound_->follow(logic_.state());
   // Qt has no announcement of its own: a screen reader learns of the new picture from the
-  // description of the drawing area, and of the angle from the scroll bar's.
+  // description of the drawing area, and of the angle from the scroll bar's; while the angle
+  // is in motion, only once it stops.
+  update();
+  if (playing_) return;
   picture_->setAccessibleDescription(QString::fromStdString(logic_.picture_words().name()));
   SB_alpha_->setAccessibleDescription(QString::fromStdString(angle_text(state().position)));
-  update();
 }
 
 void TForm1::BhardcopyClick() { save_screen_snapshot(this); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -16,15 +17,18 @@
 #include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
+class QPushButton;
 class QScrollBar;
+class QTimer;
 
 namespace kalderino {
 
 class PictureArea;
 class SoundControl;
 
-// Top-left corner of the 1024 x 740 outer window on a screen of this size: centred, with the
-// taskbar's 28 pixels at the bottom left out, by integer division truncating toward zero.
+// Top-left corner of the outer window (the client area in a frame of 4 pixels with a title bar
+// of 22 pixels over it, 1024 x 775) on a screen of this size: centred, with the taskbar's 28 pixels at the
+// bottom left out, by integer division truncating toward zero.
 QPoint centred_origin(QSize screen);
 
 // Where the window goes on a screen whose desktop leaves `available` free: centred as above,
@@ -51,6 +55,8 @@ class TForm1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A minimised window stops the firing angle's motion.
+  void changeEvent(QEvent* event) override;
 
  private:
   void create_controls();
@@ -58,6 +64,8 @@ class TForm1 : public QWidget {
   void Form_active();
 
   void show_logic();
+  // Sets the firing angle in motion or stops it where it stands; the toggle shows which.
+  void play(bool on);
   void BhardcopyClick();
   void copy_numbers();
 
@@ -71,6 +79,10 @@ class TForm1 : public QWidget {
   QScrollBar* SB_alpha_ = nullptr;
   SoundControl* sound_ = nullptr;
   PictureArea* picture_ = nullptr;
+  QPushButton* play_button_ = nullptr;
+  QTimer* play_timer_ = nullptr;
+  QElapsedTimer play_clock_;
+  bool playing_ = false;
 };
 
 }  // namespace kalderino

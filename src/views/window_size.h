@@ -5,8 +5,9 @@
 
 namespace kalderino {
 
-// The window's client area, into whose top-left corner the views draw, and its drawing area
-// left of the control panel: the picture that the exporter writes and the page shows.
+// The window's picture and control panel, into whose top-left corner the views draw (the client
+// area has a row of controls below them, window_logic/controls.h), and its drawing area left of
+// the control panel: the picture that the exporter writes and the page shows.
 inline constexpr int kClientWidth = 1016;
 inline constexpr int kClientHeight = 714;
 inline constexpr int kPictureWidth = 751;

@@ -211,6 +211,15 @@ EMSCRIPTEN_KEEPALIVE int kal_use(int id_length, int value) {
   return 1;
 }
 
+// The firing angle in motion (WindowLogic::play_start, play_step), on the page's clock in
+// milliseconds: each gives the wait for the next step.
+EMSCRIPTEN_KEEPALIVE int kal_play_start(double now_ms) { return page->logic.play_start(now_ms); }
+EMSCRIPTEN_KEEPALIVE int kal_play_step(double now_ms) {
+  const int wait = page->logic.play_step(now_ms);
+  kalderino::finish();
+  return wait;
+}
+
 // Opens the setting a link names; one that cannot be read, or is too long for the input,
 // opens the start state. Returns whether it could be read.
 EMSCRIPTEN_KEEPALIVE int kal_open(int fragment_length) {

@@ -55,8 +55,16 @@ enum class ControlRole {
   none,
   snapshot,  // saves what is shown as a numbered bitmap file
   quit,      // ends the program; the page closes its window where the browser lets it
+  play,      // a toggle: sets the firing angle in motion (WindowLogic::play_step) and stops it
 };
-inline constexpr std::array<std::string_view, 3> kControlRoleNames{"", "snapshot", "quit"};
+inline constexpr std::array<std::string_view, 4> kControlRoleNames{"", "snapshot", "quit",
+                                                                   "play"};
+
+// The row below the picture and the panel, across the window, for the controls the window's
+// first design did not have; the client area is the picture and the panel (views/window_size.h)
+// with this row under them.
+inline constexpr int kLowerRowHeight = 35;
+inline constexpr int kFormHeight = kClientHeight + kLowerRowHeight;
 
 struct Control {
   const char* id;      // the widget's objectName, the element's id on the web page
@@ -505,6 +513,40 @@ inline constexpr std::array kControls{
             .spoken_name = tr_noop("Zündwinkel"),
             .change = &WindowLogic::alpha_change,
             .shows = &ProgramState::position},
+    // Under the picture and the panel; the toggle under the scroll bar, the view's button under
+    // the panel's view buttons.
+    Control{.id = "P_unten",
+            .parent = "Form1",
+            .kind = ControlKind::panel,
+            .x = 0,
+            .y = kClientHeight,
+            .width = kClientWidth,
+            .height = kLowerRowHeight},
+    Control{.id = "Blauf",
+            .parent = "P_unten",
+            .kind = ControlKind::button,
+            .x = 360,
+            .y = 5,
+            .width = 240,
+            .height = 25,
+            .font = ControlFont::narrow,
+            .caption = tr_noop("Zündwinkel laufen lassen"),
+            .tooltip = tr_noop("Den Zündwinkel von 0° bis 180° und zurück laufen lassen, 30° je "
+                               "Sekunde; dieser Knopf, der Schieberegler oder eine Taste darauf "
+                               "hält ihn an (P)"),
+            .spoken_name = tr_noop("Zündwinkel laufen lassen"),
+            .role = ControlRole::play},
+    Control{.id = "Bleistungen",
+            .parent = "P_unten",
+            .kind = ControlKind::button,
+            .x = kPictureWidth + 12,
+            .y = 5,
+            .width = 240,
+            .height = 25,
+            .font = ControlFont::narrow,
+            .caption = tr_noop("Kennlinien und Leistungen"),
+            .spoken_name = tr_noop("Kennlinien und Leistungen"),
+            .click = &WindowLogic::show_view<View::power>},
 };
 
 // The control of that id, or nullptr.

@@ -126,6 +126,12 @@ void WindowLogic::alpha_change(int position) {
   draw_view(state_.anzeige);
 }
 
+int WindowLogic::play_step(double now_ms) {
+  const AnglePlay::Step step = play_.step(state_.position, now_ms);
+  alpha_change(step.position);
+  return step.wait_ms;
+}
+
 void WindowLogic::open(const Setting& setting) {
   state_ = chosen_state(setting.function, setting.alpha, setting.n, setting.harmonics);
   apply_scheme(setting.scheme, state_, palette_, canvas_);

@@ -9,6 +9,7 @@
 #include "views/canvas.h"
 #include "views/palette.h"
 #include "views/spectrum_view.h"
+#include "window_logic/angle_play.h"
 #include "window_logic/link.h"
 #include "window_logic/picture_text.h"
 #include "window_logic/view_table.h"
@@ -51,6 +52,11 @@ class WindowLogic {
   void Bko_reClick();
   void Bko_phiClick();
   void alpha_change(int position);
+  // The firing angle in motion (angle_play.h), as the scroll bar would move it: a shell starts
+  // it and calls play_step whenever the wait it was given is over; both give the next wait in
+  // milliseconds on the shell's clock.
+  int play_start(double now_ms) { return play_.start(now_ms); }
+  int play_step(double now_ms);
   // The handler of a view's button that draws the view from a fresh preparation and records it
   // in anzeige, as Bger_unger does: a new view's button takes &WindowLogic::show_view<View::...>.
   template <View view>
@@ -88,6 +94,7 @@ class WindowLogic {
   ProgramState state_;
   FourierModel model_;
   Palette palette_;
+  AnglePlay play_;
   // The view on the canvas. It differs from anzeige after a button that always draws the
   // function view, such as "n : = n + 1" in the spectrum view.
   View shown_{};

@@ -74,7 +74,8 @@ TEST(Form, StartsWithFunctionTwoAndTheDesignedCaptions) {
   EXPECT_TRUE(w.checked("Rbunt_0"));
   EXPECT_TRUE(w.form.windowTitle().startsWith("    PROGRAMM    KALDERINO     "));
   EXPECT_TRUE(w.form.windowTitle().endsWith("    Version 06.01    Stand 06.09.15"));
-  EXPECT_EQ(w.form.size(), QSize(1016, 714));
+  // The described window's picture and panel, and the row of 35 below them.
+  EXPECT_EQ(w.form.size(), QSize(1016, 749));
 }
 
 struct Sequence {
@@ -453,14 +454,16 @@ TEST(Form, SpeaksToAScreenReaderInItsLanguage) {
 }
 
 TEST(Form, CentringRule) {
-  const std::pair<QSize, QPoint> cases[] = {{{1024, 768}, {0, 0}},
-                                            {{1280, 1024}, {128, 128}},
-                                            {{1920, 1080}, {448, 156}},
-                                            {{800, 600}, {-112, -84}}};
+  // (width - 1024) / 2 and (height - 28 - 775) / 2, truncated toward zero.
+  const std::pair<QSize, QPoint> cases[] = {{{1024, 803}, {0, 0}},
+                                            {{1024, 768}, {0, -17}},
+                                            {{1280, 1024}, {128, 110}},
+                                            {{1920, 1080}, {448, 138}},
+                                            {{800, 600}, {-112, -101}}};
   for (const auto& [screen, origin] : cases) EXPECT_EQ(centred_origin(screen), origin);
 }
 
-// The outer window is 1024 x 740; the free area is the screen less the desktop's panels.
+// The outer window is 1024 x 775; the free area is the screen less the desktop's panels.
 TEST(Form, PlacementKeepsTheTitleBarOnTheScreen) {
   const struct {
     QRect screen, available;
@@ -471,18 +474,20 @@ TEST(Form, PlacementKeepsTheTitleBarOnTheScreen) {
       {{0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
       {{0, 0, 800, 600}, {48, 24, 752, 576}, {48, 24}},  // panels on the left and at the top
       // Exactly as large: centred, which is the corner.
-      {{0, 0, 1024, 768}, {0, 0, 1024, 740}, {0, 0}},
-      {{0, 0, 1024, 768}, {0, 0, 1024, 768}, {0, 0}},
+      {{0, 0, 1024, 803}, {0, 0, 1024, 775}, {0, 0}},
+      {{0, 0, 1024, 803}, {0, 0, 1024, 803}, {0, 0}},
       // A panel of 28 at the top: centring would put the title bar under it.
-      {{0, 0, 1024, 768}, {0, 28, 1024, 740}, {0, 28}},
-      // Large enough: centred as ever, (1920 - 1024) / 2 and (1080 - 28 - 740) / 2.
-      {{0, 0, 1920, 1080}, {0, 0, 1920, 1052}, {448, 156}},
-      {{0, 0, 1920, 1080}, {0, 32, 1920, 1048}, {448, 156}},
-      {{0, 0, 1280, 1024}, {0, 0, 1280, 996}, {128, 128}},
+      {{0, 0, 1024, 803}, {0, 28, 1024, 775}, {0, 28}},
+      // Centring would put the title bar above the screen: (768 - 28 - 775) / 2 = -17.
+      {{0, 0, 1024, 768}, {0, 0, 1024, 740}, {0, 0}},
+      // Large enough: centred as ever, (1920 - 1024) / 2 and (1080 - 28 - 775) / 2.
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1052}, {448, 138}},
+      {{0, 0, 1920, 1080}, {0, 32, 1920, 1048}, {448, 138}},
+      {{0, 0, 1280, 1024}, {0, 0, 1280, 996}, {128, 110}},
       // Wide enough but too low: centred across, at the top edge.
       {{0, 0, 1280, 720}, {0, 0, 1280, 692}, {128, 0}},
       // The primary screen right of another one: centred on itself.
-      {{1920, 0, 1920, 1080}, {1920, 0, 1920, 1052}, {2368, 156}},
+      {{1920, 0, 1920, 1080}, {1920, 0, 1920, 1052}, {2368, 138}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(window_origin(c.screen, c.available), c.origin)

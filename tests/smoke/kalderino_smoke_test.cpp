@@ -34,8 +34,8 @@ TEST(Smoke, StartsDrawsAndQuitsThroughItsOwnButton) {
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
 
   // No window manager runs, so the window stands where the centring rule put it:
-  // ((1280 - 1024) / 2, (1024 - 28 - 740) / 2) = (128, 128).
-  const int left = 128, top = 128;
+  // ((1280 - 1024) / 2, (1024 - 28 - 775) / 2) = (128, 110).
+  const int left = 128, top = 110;
   QProcess program;
   const std::optional<ScreenImage> screen = x11.start_until_frame(program, left + 2, top + 300);
   ASSERT_TRUE(screen.has_value());
@@ -99,7 +99,7 @@ TEST(Smoke, SpeaksTheDesktopsLanguageOrTheOneAsked) {
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
     QProcess program;
-    ASSERT_TRUE(x11.start_until_frame(program, 128 + 2, 128 + 300, extra, c.args).has_value());
+    ASSERT_TRUE(x11.start_until_frame(program, 128 + 2, 110 + 300, extra, c.args).has_value());
     const auto titled = [&](const char* title) {
       return !x11.run(
                      QStringLiteral("xdotool"),
@@ -294,9 +294,9 @@ TEST(Smoke, StartsUnderAFileSizeLimitAndWithAPlatformNameInCapitals) {
   QProcessEnvironment extra;
   extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("XCB"));
   const std::optional<ScreenImage> screen =
-      x11.start_until_frame(program, 128 + 2, 128 + 300, extra);
+      x11.start_until_frame(program, 128 + 2, 110 + 300, extra);
   ASSERT_TRUE(screen.has_value());
-  EXPECT_EQ(screen->at(128 + 2, 128 + 300), kGray);
+  EXPECT_EQ(screen->at(128 + 2, 110 + 300), kGray);
   EXPECT_EQ(program.state(), QProcess::Running);
   program.terminate();
   EXPECT_TRUE(program.waitForFinished(10000));

@@ -159,9 +159,9 @@ TEST(Sound, TheWindowPlaysFollowsTheScrollBarAndStops) {
   X11Session x11(1280, 1024);
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
 
-  // The window stands at (128, 128) (see the smoke test); no window manager runs, so the keys
+  // The window stands at (128, 110) (see the smoke test); no window manager runs, so the keys
   // go to the window under the pointer.
-  const int left = 128, top = 128;
+  const int left = 128, top = 110;
   QProcessEnvironment pulse;
   pulse.insert(QStringLiteral("PULSE_SERVER"), server.address());
   QProcess program;

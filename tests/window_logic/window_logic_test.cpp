@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -296,6 +297,78 @@ TEST(PowerView, OpensByItsLinkWithItsWordsNumbersAndTable) {
   EXPECT_FALSE(w.logic.table());
   w.logic.BspekClick();
   EXPECT_EQ(w.logic.table()->rows.size(), 31u);
+}
+
+// The firing angle in motion turns at both ends on a whole degree and goes on from where it
+// was stopped in the direction it went; a run from 0 to 180 and back is 360 steps.
+TEST(AnglePlay, StepsOneDegreeAndTurnsAtBothEnds) {
+  AnglePlay play;
+  const auto run = [&play](int from, int steps) {
+    std::vector<int> positions;
+    play.start(0);
+    for (int i = 1, p = from; i <= steps; ++i) positions.push_back(p = play.step(p, 0).position);
+    return positions;
+  };
+  EXPECT_EQ(run(177, 6), (std::vector<int>{178, 179, 180, 179, 178, 177}));
+  // Stopped while it went down, it goes on down, and turns at 0.
+  EXPECT_EQ(run(2, 4), (std::vector<int>{1, 0, 1, 2}));
+  const std::vector<int> there_and_back = run(0, 360);
+  EXPECT_EQ(there_and_back[179], 180);
+  EXPECT_EQ(there_and_back.back(), 0);
+  for (std::size_t i = 1; i < there_and_back.size(); ++i)
+    EXPECT_EQ(std::abs(there_and_back[i] - there_and_back[i - 1]), 1) << i;
+}
+
+// 30 steps a second whatever the timer does with the waits it is given: the clock of a timer
+// that waits exactly, one that fires 4 ms late every time, and one that stalls for half a second
+// once, then waits exactly again.
+TEST(AnglePlay, KeepsThirtyStepsASecond) {
+  struct Timer {
+    const char* what;
+    std::function<double(int step, int wait)> fires_after;
+  };
+  const std::vector<Timer> timers = {
+      {"exact", [](int, int wait) { return double(wait); }},
+      {"4 ms late", [](int, int wait) { return wait + 4.0; }},
+      {"a stall", [](int step, int wait) { return step == 10 ? 500.0 : double(wait); }},
+  };
+  for (const Timer& timer : timers) {
+    SCOPED_TRACE(timer.what);
+    AnglePlay play;
+    double now = 1000;  // any clock's reading
+    int wait = play.start(now);
+    EXPECT_EQ(wait, 33);
+    std::vector<double> times;
+    for (int step = 1, p = 0; step <= 60; ++step) {
+      now += timer.fires_after(step, wait);
+      times.push_back(now);
+      const AnglePlay::Step s = play.step(p, now);
+      p = s.position;
+      wait = s.wait_ms;
+      EXPECT_GE(wait, 0);
+      EXPECT_LE(wait, 34);
+    }
+    // 30 steps take one second, counted from the start or from the step after a stall.
+    const double first = timer.what == std::string("a stall") ? times[10] : 1000.0;
+    const double last = timer.what == std::string("a stall") ? times[40] : times[29];
+    EXPECT_NEAR(last - first, 1000.0, 5.0);
+    // After the stall the steps come at the usual pace, not all at once.
+    EXPECT_GE(times[11] - times[10], 33.0);
+  }
+}
+
+// Each step is a scroll-bar step: it redraws the view last chosen, the power view as any.
+TEST(AnglePlay, MovesTheAngleInTheViewShown) {
+  Window w;
+  w.logic.show_view<View::power>();
+  w.logic.alpha_change(179);
+  w.logic.play_start(0);
+  EXPECT_EQ(w.logic.play_step(33.3), 33);
+  EXPECT_EQ(w.logic.setting().alpha, 180);
+  w.logic.play_step(66.7);
+  EXPECT_EQ(w.logic.setting().alpha, 179);
+  EXPECT_EQ(w.logic.setting().view, View::power);
+  EXPECT_EQ(w.logic.info_caption(), " STROMFLUSS VON   179 ° ...  180°  UND VON   359° ...   360°");
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ export const bridge = {
   // A control of the table used, with the item or position for a radio group or the scroll
   // bar; false for a control the compiled code does not handle.
   use: (id, value = 0) => Module._kal_use(put(id), value) === 1,
+  // The firing angle in motion: start gives the wait in milliseconds for the first step, and
+  // each step moves the angle and gives the wait for the next.
+  playStart: () => Module._kal_play_start(performance.now()),
+  playStep: () => Module._kal_play_step(performance.now()),
   // Opens the setting a link names, the start state for one that cannot be read or is too long
   // for any setting; whether it could be read.
   open: (fragment) => Module._kal_open(put(fragment)) === 1,

@@ -14,6 +14,7 @@ import * as copy from './copy.js';
 import * as downloads from './downloads.js';
 import * as language from './language.js';
 import * as layout from './layout.js';
+import * as play from './play.js';
 import * as tone from './tone.js';
 import * as touch from './touch.js';
 
@@ -57,7 +58,8 @@ function start() {
   const followTone = tone.toneButton(bridge, where('kind', 'tone_button').element, byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
   // The coefficient table goes into the panel of the last control.
   const quit = where('role', 'quit');
-  const spoken = new access.Spoken(bridge, canvas, where('kind', 'scroll_bar').element, byId(quit.control.parent), byId('Zahlen'), byId('Ansage'));
+  const bar = where('kind', 'scroll_bar');
+  const spoken = new access.Spoken(bridge, canvas, bar.element, byId(quit.control.parent), byId('Zahlen'), byId('Ansage'));
   let frames = 0;
   let angle = null;
 
@@ -88,7 +90,9 @@ function start() {
       document.body.dataset.ready = '1';
     }
   }
+  const motion = play.playToggle(bridge, where('role', 'play').element, bar.element, show);
   angle = controls.connect(table, (id, value) => {
+    if (id === bar.control.id) motion.stop();
     bridge.use(id, value);
     show();
   });
