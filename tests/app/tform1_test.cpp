@@ -27,6 +27,7 @@
 #include "render/image_canvas.h"
 #include "views/caption_strip.h"
 #include "window_logic/controls.h"
+#include "window_logic/picture_text.h"
 
 namespace kalderino {
 namespace {
@@ -349,6 +350,66 @@ TEST(Form, CtrlCCopiesTheNumbersOfThePicture) {
   ASSERT_EQ(lines.size(), 33);  // a header, 31 rows and the empty rest after the last line feed
   EXPECT_EQ(lines[0], QStringLiteral("n\ta [ n ]\tb [ n ]"));
   EXPECT_EQ(lines[2], QStringLiteral("1\t-0.3183099\t0.5000000").replace(QLatin1Char('.'), comma));
+}
+
+// The row below the picture and the panel: the power view's button draws that view, and the
+// play toggle (or P) moves the firing angle in it until the toggle, P, the scroll bar by mouse
+// or key or a minimised window stops it where it stands. A screen reader hears of the picture
+// once it has stopped, not at every step.
+TEST(Form, PlayMovesTheAngleUntilSomethingStopsIt) {
+  Window w;
+  w.click("Bleistungen");
+  EXPECT_EQ(w.form.state().anzeige, View::power);
+  const auto* picture = w.form.findChild<PictureArea*>();
+  const QString before = picture->accessibleDescription();
+  EXPECT_TRUE(before.startsWith("Kennlinien und Leistungen von F2")) << before.toStdString();
+  auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
+  const auto position = [&w] { return w.form.state().position; };
+  // Waits until the angle has moved on from `from`.
+  const auto moved_from = [&](int from) {
+    return QTest::qWaitFor([&] { return position() != from; }, 5000);
+  };
+  // Stopped: the toggle shows it, and the angle stays where it is.
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(w.checked("Blauf"));
+    const int at = position();
+    QTest::qWait(150);
+    EXPECT_EQ(position(), at);
+  };
+  stays("before it was started");
+  EXPECT_EQ(position(), 0);
+
+  w.click("Blauf");
+  EXPECT_TRUE(w.checked("Blauf"));
+  ASSERT_TRUE(moved_from(0));
+  ASSERT_TRUE(moved_from(position()));
+  EXPECT_EQ(picture->accessibleDescription(), before);
+  w.click("Blauf");
+  stays("by the toggle");
+  EXPECT_EQ(w.form.state().anzeige, View::power);
+  EXPECT_NE(picture->accessibleDescription(), before);
+  EXPECT_TRUE(picture->accessibleDescription().contains(
+      QString::fromStdString(angle_text(position()))));
+
+  const std::vector<std::pair<const char*, std::function<void()>>> stops = {
+      {"by P", [&] { QTest::keyClick(&w.form, Qt::Key_P); }},
+      {"by a key on the scroll bar", [&] { QTest::keyClick(bar, Qt::Key_Home); }},
+      {"by the scroll bar's arrow",
+       [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(11, bar->height() / 2)); }},
+      {"by minimising the window", [&] { w.form.showMinimized(); }},
+  };
+  for (const auto& [what, stop] : stops) {
+    // P is the window's shortcut: it needs the window active.
+    w.form.showNormal();
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form)) << what;
+    QTest::keyClick(&w.form, Qt::Key_P);
+    EXPECT_TRUE(w.checked("Blauf")) << what;
+    ASSERT_TRUE(moved_from(position())) << what;
+    stop();
+    stays(what);
+  }
 }
 
 // Relative luminance and contrast ratio of two sRGB colours, as accessibility guidelines define
