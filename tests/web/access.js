@@ -4,7 +4,8 @@
 // view and form; Chromium's accessibility tree (what a screen reader is given) with the
 // picture's name, the caption, the coefficient table, the controls' spoken names and the live
 // region after a drag; the numbers on the clipboard; and a walk through every control with Tab
-// alone, each used by its keys and showing a focus ring. axe-core also runs in the touch layout.
+// alone, each used by its keys and showing a focus ring; the firing angle in motion, what stops
+// it and what it announces. axe-core also runs in the touch layout.
 // Usage: node access.js KALDERINO_EXPORT [page.html]
 'use strict';
 
@@ -29,6 +30,7 @@ const NAMES = {
       'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
       'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
       'Anzeige als BITMAP-DATEI abspeichern', 'Programm KALDERINO beenden', 'Ton',
+      'Zündwinkel laufen lassen', 'Kennlinien und Leistungen',
       'Anzeige als PNG-Datei abspeichern', 'Zahlen als Text kopieren',
     ],
     groups: {
@@ -47,6 +49,7 @@ const NAMES = {
       'real form: cosine and sine terms, cos / sin', 'real form: magnitude and phase, | A | , phi',
       'complex form: real and imaginary part, Re + j Im', 'complex form: magnitude and phase, | c | , PHI',
       'Save the display as BITMAP FILE', 'Quit the KALDERINO program', 'Tone',
+      'Run the firing angle', 'Characteristics and power',
       'Save the display as a PNG file', 'Copy the numbers as text',
     ],
     groups: {
@@ -292,6 +295,8 @@ async function checkKeyboard(browser, file, work) {
     ['Bende', key('Enter'), async () => true],
     ['Bton', key(' '), () => page.$eval('#Bton', (e) => e.getAttribute('aria-pressed') === 'true')],
     ['SB_alpha', key('ArrowRight'), async () => (await param('alpha')) === '1'],
+    ['Blauf', key('Enter'), async () => Number(await param('alpha')) > 2],
+    ['Bleistungen', key('Enter'), async () => (await param('view')) === 'power'],
     ['Bhardcopy_png', key('Enter'), downloaded('KALDERINO01.png')],
     ['Bkopieren', async () => { copiedHead = String(await copied(page, key('Enter'))).split('\n')[0]; }, async () => copiedHead !== null],
     // An arrow key chooses the next language, in which the page starts anew.
@@ -308,11 +313,89 @@ async function checkKeyboard(browser, file, work) {
     const deadline = Date.now() + 5000;
     while (!(await used()) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
     if (!(await used())) failures.push(`${id}: its key did nothing`);
-    // The tone button's key stops it again; a radio group's arrows moved the focus within it.
+    // The tone button's key stops it again, P the firing angle's motion; a radio group's
+    // arrows moved the focus within it.
     if (id === 'Bton') await page.keyboard.press(' ');
+    if (id === 'Blauf') {
+      await page.keyboard.press('p');
+      check('P stops the motion', await page.$eval('#Blauf', (e) => e.getAttribute('aria-pressed')), 'false');
+    }
   }
-  check('Enter on Bkopieren', copiedHead, 'n\t| c | [ n ]\tPHI [ n ] in °');
+  check('Enter on Bkopieren', copiedHead, 'Größe\tZeichen\tWert\tEinheit');
   checkPageErrors(page, 'keyboard walk: page errors');
+}
+
+// The firing angle in motion, in the power view: it does not start by itself; started, it
+// steps one whole degree a picture; nothing is announced while it runs and the settled picture
+// once when it stops; the toggle, P, a key or a press on the slider and a hidden page (another
+// tab in front) stop it where it stands.
+async function checkPlay(browser, file) {
+  const page = await b.openPage(browser, file, 'f=1&alpha=10&view=power');
+  await page.evaluate(() => {
+    window.announced = [];
+    window.angles = [];
+    const status = document.getElementById('Ansage');
+    new MutationObserver(() => window.announced.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => window.angles.push(Number(document.getElementById('SB_alpha').value))).observe(document.body, { attributes: true, attributeFilter: ['data-frame'] });
+  });
+  const alpha = async () => Number(new URLSearchParams(await b.fragmentOf(page)).get('alpha'));
+  const pressed = () => page.$eval('#Blauf', (e) => e.getAttribute('aria-pressed'));
+  const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+  const runs = async (what) => {
+    check(`${what}: toggle pressed`, await pressed(), 'true');
+    const from = await alpha();
+    const deadline = Date.now() + 5000;
+    while ((await alpha()) === from && Date.now() < deadline) await wait(20);
+    if ((await alpha()) === from) failures.push(`${what}: the angle does not move`);
+  };
+  const stands = async (what) => {
+    check(`${what}: toggle pressed`, await pressed(), 'false');
+    const at = await alpha();
+    await wait(300);
+    check(`${what}: the angle stands`, await alpha(), at);
+  };
+  await stands('before any start');
+  check('before any start: angle', await alpha(), 10);
+
+  await page.click('#Blauf');
+  await runs('the toggle');
+  await wait(1500);  // three times the announcements' settling time
+  check('while it runs: announcements', (await page.evaluate(() => window.announced)).length, 0);
+  await page.click('#Blauf');
+  await stands('the toggle again');
+  await settle(page);
+  const announced = await page.evaluate(() => window.announced);
+  check('once it stops: announcements', announced.length, 1);
+  if (!String(announced[0]).includes(`Zündwinkel ${await alpha()} Grad`)) failures.push(`once it stops: announced "${announced[0]}"`);
+  const angles = await page.evaluate(() => window.angles);
+  const steps = angles.slice(1).map((a, i) => Math.abs(a - angles[i]));
+  check('one whole degree a picture', steps.length > 10 && steps.every((d) => d === 1), true);
+  check('the view stays', new URLSearchParams(await b.fragmentOf(page)).get('view'), 'power');
+
+  const stops = [
+    ['P', () => page.keyboard.press('p')],
+    ['a key on the slider', async () => {
+      await page.focus('#SB_alpha');
+      await page.keyboard.press('End');
+    }],
+    ['a press on the slider', () => page.click('#SB_alpha')],
+    ['another tab in front', async () => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await wait(200);
+      await page.bringToFront();
+      await other.close();
+    }],
+  ];
+  for (const [what, stop] of stops) {
+    await page.focus('#Blauf');
+    await page.keyboard.press('p');
+    await runs(`P before ${what}`);
+    await stop();
+    await stands(what);
+  }
+  checkPageErrors(page, 'the firing angle in motion');
+  await page.close();
 }
 
 async function main() {
@@ -354,6 +437,7 @@ async function main() {
     checkPageErrors(fresh);
     await checkEnglish(browser, file, exporter);
     await checkKeyboard(browser, file, work);
+    await checkPlay(browser, file);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
