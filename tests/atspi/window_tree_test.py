@@ -10,7 +10,8 @@ Qt's accessibility bridge switched on. Then reads the tree as a screen reader do
 control has its German spoken name, the radio groups carry their group's name, the firing
 angle says its value in degrees, and the drawing area describes the picture it shows, also
 after a control was used through the accessibility interface. Last, Tab walks the controls in
-the panel's order from top to bottom, then the tone button and the firing angle.
+the panel's order from top to bottom, then the tone button, the firing angle and the row below
+the picture and the panel.
 
 Runs with Debian's own Python, where python3-pyatspi lives.
 """
@@ -170,6 +171,7 @@ def read_tree(session):
             "komplexe Form: Betrag und Phase, | c | , PHI",
             "Anzeige als BITMAP-DATEI abspeichern",
             "Programm KALDERINO beenden",
+            "Kennlinien und Leistungen",
         ]))
         for group, items in [
             ("alle Einzelschwingungen im Bild darstellen", ["ja", "nein"]),
@@ -184,6 +186,8 @@ def read_tree(session):
 
         tone = [n for n in nodes() if n.name == "Ton"]
         check("tone button", [n.getRoleName() for n in tone], ["check box"])
+        play = [n.getRoleName() for n in nodes() if n.name == "Zündwinkel laufen lassen"]
+        check("play toggle", play, ["check box"])  # as Qt gives every checkable button
 
         bar = named(pyatspi.ROLE_SCROLL_BAR, "Zündwinkel")
         picture = named(pyatspi.ROLE_IMAGE, "Bild")
@@ -237,6 +241,7 @@ def read_tree(session):
             "komplexe Form: Real- und Imaginärteil, Re + j Im", "komplexe Form: Betrag und Phase, | c | , PHI",
             "Darstellung am Bildschirm", "Anzeige als BITMAP-DATEI abspeichern",
             "Programm KALDERINO beenden", "Ton", "Zündwinkel",
+            "Zündwinkel laufen lassen", "Kennlinien und Leistungen",
         ]
         # Without an audio device the tone button is disabled, and Tab passes it by.
         if tone and not tone[0].getState().contains(pyatspi.STATE_SENSITIVE):

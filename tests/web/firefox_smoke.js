@@ -18,7 +18,7 @@ const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 // A window the page's own size, client area and the row below it, which it fills at 100 %
 // from the top-left corner.
 const PAGE_WIDTH = 1016;
-const PAGE_HEIGHT = 751;
+const PAGE_HEIGHT = 786;
 const FRAGMENT = 'f=1&alpha=60&n=30&harm=1&view=function&form=cos-sin&scheme=1';
 const EXPORT_ARGS = ['picture', '--function', '1', '--alpha', '60', '--n', '30', '--harmonics',
   '--view', 'function', '--scheme', '1'];
