@@ -27,8 +27,8 @@ class PictureArea;
 class SoundControl;
 
 // Top-left corner of the outer window (the client area in a frame of 4 pixels with a title bar
-// of 22 pixels over it, 1024 x 775) on a screen of this size: centred, with the taskbar's 28 pixels at the
-// bottom left out, by integer division truncating toward zero.
+// of 22 pixels over it, 1024 x 775) on a screen of this size: centred, with the taskbar's 28
+// pixels at the bottom left out, by integer division truncating toward zero.
 QPoint centred_origin(QSize screen);
 
 // Where the window goes on a screen whose desktop leaves `available` free: centred as above,

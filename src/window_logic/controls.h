@@ -57,8 +57,7 @@ enum class ControlRole {
   quit,      // ends the program; the page closes its window where the browser lets it
   play,      // a toggle: sets the firing angle in motion (WindowLogic::play_step) and stops it
 };
-inline constexpr std::array<std::string_view, 4> kControlRoleNames{"", "snapshot", "quit",
-                                                                   "play"};
+inline constexpr std::array<std::string_view, 4> kControlRoleNames{"", "snapshot", "quit", "play"};
 
 // The row below the picture and the panel, across the window, for the controls the window's
 // first design did not have; the client area is the picture and the panel (views/window_size.h)

@@ -389,8 +389,8 @@ TEST(Form, PlayMovesTheAngleUntilSomethingStopsIt) {
   stays("by the toggle");
   EXPECT_EQ(w.form.state().anzeige, View::power);
   EXPECT_NE(picture->accessibleDescription(), before);
-  EXPECT_TRUE(picture->accessibleDescription().contains(
-      QString::fromStdString(angle_text(position()))));
+  EXPECT_TRUE(
+      picture->accessibleDescription().contains(QString::fromStdString(angle_text(position()))));
 
   const std::vector<std::pair<const char*, std::function<void()>>> stops = {
       {"by P", [&] { QTest::keyClick(&w.form, Qt::Key_P); }},

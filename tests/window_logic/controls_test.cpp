@@ -44,8 +44,9 @@ TEST(Controls, TableKeepsTheRulesBothShellsBuildBy) {
       ++roles[c.role];
     }
   }
-  EXPECT_EQ(roles, (std::map<ControlRole, int>{
-                       {ControlRole::snapshot, 1}, {ControlRole::quit, 1}, {ControlRole::play, 1}}));
+  EXPECT_EQ(roles,
+            (std::map<ControlRole, int>{
+                {ControlRole::snapshot, 1}, {ControlRole::quit, 1}, {ControlRole::play, 1}}));
   EXPECT_EQ(find_control("Form1"), nullptr);
   EXPECT_EQ(find_control("Bfkt "), nullptr);
 }
