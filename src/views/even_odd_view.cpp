@@ -3,12 +3,12 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "model/catalogue.h"
 #include "model/number_text.h"
+#include "model/waveform.h"
 
 namespace kalderino {
 
@@ -19,8 +19,6 @@ constexpr int kFirstPhi = -180;
 constexpr int kLastPhi = 360;
 
 int zero_line(int panel) { return 146 + 210 * panel; }
-
-Real sin_deg(int k) { return std::sin(static_cast<Real>(k) * kPi / 180.0L); }
 
 // Pixels above the zero line, point by point in drawing order; two points at one phi make
 // the vertical stroke of a jump.
@@ -61,71 +59,43 @@ void draw_scale(Canvas& c, const Palette& p, int y0) {
     c.TextOut(l.x, y0 + 84, l.text);
 }
 
-// F(phi), F(-phi), g and u of the unipolar waveform, read from the table of F over -360..360.
-std::array<Curve, 4> unipolar_curves(int a) {
-  std::array<Real, 721> fwert{};
-  for (int k = a; k <= 180; ++k) fwert[k + 360] = sin_deg(k);
-  for (int k = a - 360; k <= -180; ++k) fwert[k + 360] = sin_deg(k);
-  const auto f = [&](int phi) { return fwert[phi + 360]; };
-
-  const auto curve = [a](auto offset) {
-    Curve out;
-    for (int phi = kFirstPhi; phi <= kLastPhi; ++phi) {
-      // Every jump of these four curves lies at -a, a or 360 - a: up from zero at a, down to
-      // zero at the other two.
-      if (phi == a) out.push_back({phi, 0});
-      out.push_back({phi, offset(phi)});
-      if (phi != a && (phi == -a || phi == 360 - a)) out.push_back({phi, 0});
-    }
+// F of waveform type t at the whole degree k (-360 ... 360) just before (side -1) or just after
+// (side +1) it: sin k where current flows half a degree away. Where current starts, at a firing
+// angle, the two differ, and the curve draws its vertical stroke there.
+Real f_beside(int t, int a, int k, int side) {
+  // sin k of every whole degree, taken once rather than on every step.
+  static const std::array<Real, 721> sines = [] {
+    std::array<Real, 721> out{};
+    for (int d = -360; d <= 360; ++d) out[d + 360] = std::sin(static_cast<Real>(d) * kPi / 180.0L);
     return out;
+  }();
+  constexpr int kPeriod = 720;  // in half degrees
+  const int phase = ((2 * k + side) % kPeriod + kPeriod) % kPeriod;
+  return waveform(t, 2 * a, phase, kPeriod / 2, sines[k + 360]);
+}
+
+// F(phi), F(-phi), g and u, degree by degree; at a jump the value just before it and the one
+// just after it.
+std::array<Curve, 4> curves_of(int t, int a) {
+  struct Values {
+    Real f, f_mirror;
   };
-  return {curve([&](int phi) { return pixels(76 * f(phi)); }),
-          curve([&](int phi) { return pixels(76 * f(-phi)); }),
-          curve([&](int phi) { return pixels((f(phi) + f(-phi)) * 76 / 2); }),
-          curve([&](int phi) { return pixels((f(phi) - f(-phi)) * 76 / 2); })};
-}
-
-// A stretch from one whole degree to another, both included, on which the curve is
-// factor * sin phi pixels above the zero line (38 for half a sine, 76 for a whole one).
-struct Stretch {
-  int from, to, factor;
-};
-
-Curve from_stretches(const std::vector<Stretch>& stretches) {
-  Curve out;
-  for (const Stretch& s : stretches)
-    for (int phi = s.from; phi <= s.to; ++phi)
-      out.push_back({phi, pixels(s.factor * sin_deg(phi))});
-  return out;
-}
-
-// The bipolar curves in closed form, stretch by stretch; adjacent stretches share their
-// boundary degree, which draws the stroke of a jump there.
-std::array<Curve, 4> bipolar_curves(int a) {
-  const std::vector<Stretch> f{{-180, a - 180, 0}, {a - 180, 0, 76},  {0, a, 0},
-                               {a, 180, 76},       {180, 180 + a, 0}, {180 + a, 360, 76}};
-  const std::vector<Stretch> f_mirror{{-180, -a, -76},   {-a, 0, 0},          {0, 180 - a, -76},
-                                      {180 - a, 180, 0}, {180, 360 - a, -76}, {360 - a, 360, 0}};
-  const std::vector<Stretch> g =
-      a <= 90
-          ? std::vector<Stretch>{{-180, a - 180, -38}, {a - 180, -a, 0},      {-a, 0, 38},
-                                 {0, a, -38},          {a, 180 - a, 0},       {180 - a, 180, 38},
-                                 {180, 180 + a, -38},  {180 + a, 360 - a, 0}, {360 - a, 360, 38}}
-          : std::vector<Stretch>{{-180, -a, -38},     {-a, a - 180, 0},      {a - 180, 0, 38},
-                                 {0, 180 - a, -38},   {180 - a, a, 0},       {a, 180, 38},
-                                 {180, 360 - a, -38}, {360 - a, 180 + a, 0}, {180 + a, 360, 38}};
-  std::vector<Stretch> u;
-  if (a < 90) {
-    u = {{-180, a - 180, 38}, {a - 180, -a, 76},      {-a, 0, 38},
-         {0, a, 38},          {a, 180 - a, 76},       {180 - a, 180, 38},
-         {180, 180 + a, 38},  {180 + a, 360 - a, 76}, {360 - a, 360, 38}};
-  } else if (a == 90) {
-    u = {{-180, 360, 38}};
-  } else {
-    u = g;
-    for (Stretch& s : u) s.factor = std::abs(s.factor);
+  const auto offsets = [](Values v) {
+    return std::array<int, 4>{pixels(76 * v.f), pixels(76 * v.f_mirror),
+                              pixels((v.f + v.f_mirror) * 76 / 2),
+                              pixels((v.f - v.f_mirror) * 76 / 2)};
+  };
+  std::array<Curve, 4> out;
+  for (int phi = kFirstPhi; phi <= kLastPhi; ++phi) {
+    // F(-phi) just before phi is F just after -phi.
+    const std::array<int, 4> before = offsets({f_beside(t, a, phi, -1), f_beside(t, a, -phi, 1)});
+    const std::array<int, 4> after = offsets({f_beside(t, a, phi, 1), f_beside(t, a, -phi, -1)});
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i].push_back({phi, before[i]});
+      if (after[i] != before[i]) out[i].push_back({phi, after[i]});
+    }
   }
-  return {from_stretches(f), from_stretches(f_mirror), from_stretches(g), from_stretches(u)};
+  return out;
 }
 
 // The symmetries of each panel's curve, one or two lines; they belong to the waveform type and
@@ -170,8 +140,7 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
 
   const int t = s.fkttyp[n];
   if (t == 1 || t == 2) {
-    const std::array<Curve, 4> curves =
-        t == 1 ? unipolar_curves(s.position) : bipolar_curves(s.position);
+    const std::array<Curve, 4> curves = curves_of(t, s.position);
     for (int i = 0; i < 3; ++i) {
       const int y0 = zero_line(i);
       c.Pen.Color = colour[i];

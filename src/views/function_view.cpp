@@ -7,6 +7,7 @@
 
 #include "model/catalogue.h"
 #include "model/number_text.h"
+#include "model/waveform.h"
 
 namespace kalderino {
 
@@ -95,18 +96,16 @@ Samples sines(Real dphi) {
   return s;
 }
 
-// The exact waveform sampled on that angle. A prepared model always steps by kDphi, so its
-// sines are taken once rather than 711 times a step.
-Samples waveform(int t, Real alpha, Real dphi) {
+// The waveform sampled on that angle. A prepared model always steps by kDphi, so its sines are
+// taken once rather than 711 times a step.
+Samples sampled_waveform(int t, Real alpha, Real dphi) {
   static const Samples grid_sines = sines(kDphi);
   const Samples sine = dphi == kDphi ? grid_sines : sines(dphi);
   Samples f{};
   Real phi = -dphi;
   for (int j = 0; j < kSamples; ++j) {
     phi = phi + dphi;
-    const bool first_half = alpha <= phi && phi <= kPi;
-    const bool second_half = t == 2 && phi >= kPi + alpha;
-    f[j] = first_half || second_half ? sine[j] : 0.0L;
+    f[j] = waveform(t, alpha, phi, kPi, sine[j]);
   }
   return f;
 }
@@ -164,7 +163,7 @@ std::string funktion_zeichnen(Canvas& c, const ProgramState& s, const FourierMod
   const int x_alpha = static_cast<int>(round_half_even(s.alpha * 628.0L / kTwoPi + 82.0L));
   line(c, kLeft, y0, x_alpha, y0);
   c.LineTo(x_alpha, scale.y_of(std::sin(s.alpha)));
-  polyline(c, scale, waveform(s.fkttyp[n], s.alpha, m.dphi));
+  polyline(c, scale, sampled_waveform(s.fkttyp[n], s.alpha, m.dphi));
 
   if (s.einzel && s.summind >= 0) {
     c.Pen = {psSolid, p.farbe_einzel, 1};
