@@ -3,13 +3,15 @@
 // module of its own: the client area's size (the row below the picture and the panel included)
 // and the picture's, the faces of the controls as CSS fonts, and every row of the table of
 // controls with its place, kind, face and role. The texts of the rows come at run time, in the
-// page's language.
+// page's language. Beside them the fields of a setting, which the page leaves aside and the
+// tools that make the exporter's arguments of a link read.
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "window_logic/controls.h"
 #include "window_logic/json_writer.h"
+#include "window_logic/link.h"
 
 namespace {
 
@@ -60,6 +62,32 @@ std::string controls() {
   return out.text();
 }
 
+// Each field of a setting as the link and the exporter's command line know it, for the tools
+// and tests that turn a link into the exporter's arguments: its start value as the link writes
+// it, whether the option is a switch, and the view without which the exporter refuses it.
+std::string setting_fields() {
+  JsonWriter out;
+  out.begin_array();
+  for (const kalderino::SettingField& f : kalderino::kSettingFields) {
+    out.begin_object()
+        .member("key", f.key)
+        .member("option", f.option)
+        .member("start", kalderino::value_text(f, f.get(kalderino::Setting{})))
+        .member("switch", kalderino::is_switch(f))
+        .key("only_with");
+    if (f.only_with)
+      out.begin_object()
+          .member("key", kalderino::setting_field("view").key)
+          .member("value", kalderino::kViewNames[*f.only_with])
+          .end_object();
+    else
+      out.null();
+    out.end_object();
+  }
+  out.end_array();
+  return out.text();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +102,7 @@ int main(int argc, char** argv) {
        << ";\nexport const PICTURE = "
        << size(kalderino::kPictureWidth, kalderino::kPictureHeight)
        << ";\nexport const FACES = " << faces() << ";\nexport const CONTROLS = " << controls()
-       << ";\n";
+       << ";\nexport const SETTING_FIELDS = " << setting_fields() << ";\n";
   file.close();
   if (!file) {
     std::cerr << "kalderino-describe: cannot write " << argv[1] << "\n";

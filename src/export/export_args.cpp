@@ -257,6 +257,7 @@ struct Commands {
     form = add_choice(p, form_field, s,
                       "spectrum only; default " + value_text(form_field, form_field.get(s)));
     add_setting(p, s.function, s.alpha, s.n);
+    static_assert(is_switch(setting_field("harm")));
     add_switch(p, std::string(setting_field("harm").option), s.harmonics,
                "also draw every harmonic 0..n");
     const SettingField& scheme = setting_field("scheme");
@@ -323,8 +324,11 @@ struct Commands {
 
   PictureRequest finished_picture() {
     PictureRequest& r = picture;
-    if (form->count() > 0 && r.setting.view != View::spectrum)
-      throw UsageError("--form: only with --view spectrum");
+    const SettingField& form_field = setting_field("form");
+    if (form->count() > 0 && r.setting.view != *form_field.only_with)
+      throw UsageError(std::string(form_field.option) + ": only with " +
+                       std::string(setting_field("view").option) + " " +
+                       std::string(kViewNames[*form_field.only_with]));
     if (r.output == "-") {
       r.format = named_format;
     } else {

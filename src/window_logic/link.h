@@ -40,7 +40,15 @@ struct SettingField {
   std::span<const std::string_view> names;  // the words of its values, if any
   int (*get)(const Setting& s);
   void (*set)(Setting& s, int value);
+  // The view whose picture it changes, where that is one view alone: the exporter takes the
+  // option only with that view.
+  std::optional<View> only_with{};
 };
+
+// A field of 0 and 1 without names is a switch on the exporter's command line: given for 1.
+constexpr bool is_switch(const SettingField& f) {
+  return f.names.empty() && f.low == 0 && f.high == 1;
+}
 
 // Every field, in the order of the link.
 inline constexpr std::array kSettingFields{
@@ -60,7 +68,8 @@ inline constexpr std::array kSettingFields{
     SettingField{"form", "--form", 0, static_cast<int>(kSpectrumFormNames.names.size()) - 1,
                  kSpectrumFormNames.names,
                  [](const Setting& s) { return static_cast<int>(s.form); },
-                 [](Setting& s, int v) { s.form = static_cast<SpectrumForm>(v); }},
+                 [](Setting& s, int v) { s.form = static_cast<SpectrumForm>(v); },
+                 View::spectrum},
     SettingField{"scheme", "--scheme", 0, kSchemes - 1, {},
                  [](const Setting& s) { return s.scheme; },
                  [](Setting& s, int v) { s.scheme = v; }},

@@ -11,6 +11,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const url = require('url');
 const b = require('./browser');
 const { failures, check, checkPageErrors, finish, startTieCheck } = require('./checks');
 
@@ -28,10 +29,17 @@ function with_(fragment, changes) {
   return Object.entries({ ...parse(fragment), ...changes }).map(([k, v]) => `${k}=${v}`).join('&');
 }
 
+// The exporter's arguments for a link, from the fields of a setting that the program states.
+async function exporterOf(exporter) {
+  const { settingFields, settingArguments } = await import(url.pathToFileURL(path.join(__dirname, '..', '..', 'tools', 'setting_arguments.mjs')).href);
+  const fields = await settingFields(exporter);
+  return { path: exporter, options: (fragment, keys) => settingArguments(fields, fragment, keys) };
+}
+
 // The caption of the function view as the exporter's numbers give its parts.
 function caption(exporter, fragment) {
   const s = parse(fragment);
-  const n = JSON.parse(execFileSync(exporter, ['numbers', '--function', s.f, '--alpha', s.alpha, '--n', s.n]));
+  const n = JSON.parse(execFileSync(exporter.path, ['numbers', ...exporter.options(fragment, ['f', 'alpha', 'n'])]));
   const k = Number(s.alpha) === 180 ? ' ,   k  ENTFÄLLT  ,    ' : ` ,   ${n.k_text} ,    `;
   return `                F${s.f} ( phi ) : ${n.titel}${k}${n.eff_text}`;
 }
@@ -241,7 +249,8 @@ async function checkLanguages(file, sendPixels) {
 }
 
 async function main() {
-  const [checker, exporter] = process.argv.slice(2, 4);
+  const [checker, exporterPath] = process.argv.slice(2, 4);
+  const exporter = await exporterOf(exporterPath);
   const file = b.pagePath(process.argv.slice(4));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-controls-'));
   const tieCheck = startTieCheck(checker, work);
@@ -422,8 +431,7 @@ async function main() {
     check('opened link: L_Info', await text(opened, 'L_Info'), info(1, 77));
     // A setting without ties, pixel for pixel as the real exporter's PNG.
     const png = path.join(work, 'linked.png');
-    execFileSync(exporter, ['picture', '--view', 'spectrum', '--form', 'magnitude-phase', '--function', '1',
-      '--alpha', '77', '--n', '12', '--harmonics', '--scheme', '1', '--output', png]);
+    execFileSync(exporter.path, ['picture', ...exporter.options(linked), '--output', png]);
     const native = b.decodePng(fs.readFileSync(png));
     check('opened link: pixels differing from kalderino-export picture', b.differingPixels(await b.canvasPixels(opened), b.PICTURE_WIDTH, native.rgba, native.width, native.width, native.height), 0);
     await sendPixels(opened, linked);
