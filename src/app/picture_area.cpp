@@ -1,32 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/picture_area.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include <QPainter>
+#include <QPen>
 
 #include "model/catalogue.h"
 
 namespace kalderino {
 
-namespace {
-
-// A plain widget would be announced as a pane; the drawing area is a picture.
-QAccessibleInterface* picture_interface(const QString&, QObject* object) {
-  auto* area = dynamic_cast<PictureArea*>(object);
-  return area ? new QAccessibleWidget(area, QAccessible::Graphic) : nullptr;
-}
-
-}  // namespace
-
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent) {
-  static const bool installed = [] {
-    QAccessible::installFactory(picture_interface);
-    return true;
-  }();
-  static_cast<void>(installed);
   setAccessibleName(QString::fromUtf8(kalderino::tr("Bild")));
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it, so that a screen reader reads the picture's description.
+  setFocusPolicy(Qt::TabFocus);
 }
+
+void PictureArea::paintEvent(QPaintEvent*) {
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(QColor(0x00, 0x50, 0xc8), 2, Qt::DashLine));
+  painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+void PictureArea::focusInEvent(QFocusEvent*) { update(); }
+void PictureArea::focusOutEvent(QFocusEvent*) { update(); }
 
 }  // namespace kalderino

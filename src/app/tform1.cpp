@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/accessibility.h"
 #include "app/picture_area.h"
 #include "app/snapshot_ui.h"
 #include "app/sound_control.h"
@@ -55,6 +56,7 @@ TForm1::TForm1(QWidget* parent)
       backing_(backing_image_for(QSize(kClientWidth, kClientHeight), devicePixelRatioF())),
       canvas_(backing_),
       logic_(canvas_, QLocale::system().decimalPoint().toStdString()) {
+  install_accessibility();
   setObjectName(QStringLiteral("Form1"));
   setFont(control_font(ControlFont::window));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,11 +67,6 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::create_controls() {
-  // The drawing area between the caption strip and the information line, made before every
-  // control so that none lies beneath it.
-  picture_ = new PictureArea(this);
-  picture_->setGeometry(0, kCaptionStripHeight, kPictureWidth,
-                        find_control("P_Info_unten")->y - kCaptionStripHeight);
   for (const Control& c : kControls) {
     QWidget* parent = std::string_view(c.parent) == "Form1"
                           ? this
@@ -91,6 +88,18 @@ void TForm1::create_controls() {
       connect(play_button_, &QPushButton::clicked, this, &TForm1::play);
     }
   }
+  // The drawing area between the caption strip and the information line: made after the
+  // controls, so that Tab reaches it after the controls that change it, and lowered beneath
+  // them all.
+  picture_ = new PictureArea(this);
+  picture_->setGeometry(0, kCaptionStripHeight, kPictureWidth,
+                        find_control("P_Info_unten")->y - kCaptionStripHeight);
+  picture_->lower();
+  announcer_ = new Announcer(this);
+  settle_ = new QTimer(this);
+  settle_->setSingleShot(true);
+  settle_->setInterval(kSettleMilliseconds);
+  connect(settle_, &QTimer::timeout, this, &TForm1::settled);
 
   for (const Control& c : kControls) {
     const QString id = QString::fromLatin1(c.id);
@@ -223,13 +232,17 @@ void TForm1::show_logic() {
     }
   }
   sound_->follow(logic_.state());
-  // Qt has no announcement of its own: a screen reader learns of the new picture from the
-  // description of the drawing area, and of the angle from the scroll bar's; while the angle
-  // is in motion, only once it stops.
   update();
+  // While the angle is in motion a screen reader hears of the picture only once it stops.
+  if (!playing_) settle_->start();
+}
+
+void TForm1::settled() {
   if (playing_) return;
-  picture_->setAccessibleDescription(QString::fromStdString(logic_.picture_words().name()));
-  SB_alpha_->setAccessibleDescription(QString::fromStdString(angle_text(state().position)));
+  const PictureWords words = logic_.picture_words();
+  picture_->setAccessibleDescription(QString::fromStdString(words.name() + ". " + words.description));
+  const std::string text = logic_.settled();
+  if (!text.empty()) announcer_->say(QString::fromStdString(text));
 }
 
 void TForm1::BhardcopyClick() { save_screen_snapshot(this); }

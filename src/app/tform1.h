@@ -23,6 +23,7 @@ class QTimer;
 
 namespace kalderino {
 
+class Announcer;
 class PictureArea;
 class SoundControl;
 
@@ -66,6 +67,8 @@ class TForm1 : public QWidget {
   void show_logic();
   // Sets the firing angle in motion or stops it where it stands; the toggle shows which.
   void play(bool on);
+  // Once the controls have rested: the picture's description, and its announcement.
+  void settled();
   void BhardcopyClick();
   void copy_numbers();
 
@@ -83,6 +86,8 @@ class TForm1 : public QWidget {
   QTimer* play_timer_ = nullptr;
   QElapsedTimer play_clock_;
   bool playing_ = false;
+  Announcer* announcer_ = nullptr;
+  QTimer* settle_ = nullptr;
 };
 
 }  // namespace kalderino

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "app/sound_control.h"
+#include "model/number_text.h"
 #include "views/window_size.h"
 
 namespace kalderino {
@@ -221,7 +222,11 @@ QWidget* make_control(const Control& c, QWidget* parent) {
   } else if (c.kind != ControlKind::radio_item) {
     widget->setGeometry(c.x, c.y, c.width, c.height);
   }
-  if (*c.tooltip != '\0') widget->setToolTip(QString::fromUtf8(tr(c.tooltip)));
+  if (*c.tooltip != '\0') {
+    widget->setToolTip(QString::fromUtf8(tr(c.tooltip)));
+    // A screen reader reads the tooltip as the description, and its formulas need words.
+    widget->setAccessibleDescription(QString::fromStdString(spoken(tr(c.tooltip))));
+  }
   if (*c.spoken_name != '\0') widget->setAccessibleName(QString::fromUtf8(tr(c.spoken_name)));
   return widget;
 }

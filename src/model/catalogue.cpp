@@ -26,12 +26,17 @@ std::string primary_subtag(std::string_view tag) {
   return out;
 }
 
-const char* lookup(const Catalogue& c, const char* german) {
+const CatalogueEntry* entry(const Catalogue& c, const char* german) {
   const auto entries = c.entries;
   const auto it = std::lower_bound(
       entries.begin(), entries.end(), german,
       [](const CatalogueEntry& e, const char* key) { return std::strcmp(e.german, key) < 0; });
-  return it != entries.end() && std::strcmp(it->german, german) == 0 ? it->text : nullptr;
+  return it != entries.end() && std::strcmp(it->german, german) == 0 ? &*it : nullptr;
+}
+
+const char* lookup(const Catalogue& c, const char* german) {
+  const CatalogueEntry* e = entry(c, german);
+  return e != nullptr ? e->text : nullptr;
 }
 
 }  // namespace
@@ -57,6 +62,12 @@ std::string_view language() { return chosen != nullptr ? chosen->language : kGer
 const char* tr(const char* german) {
   const char* text = chosen != nullptr ? lookup(*chosen, german) : nullptr;
   return text != nullptr ? text : german;
+}
+
+const char* trn(const char* one, const char* many, long long n) {
+  const CatalogueEntry* e = chosen != nullptr ? entry(*chosen, one) : nullptr;
+  if (e == nullptr || e->plural == nullptr) return n == 1 ? one : many;
+  return n == 1 ? e->text : e->plural;
 }
 
 std::string_view language_name(std::string_view code) {

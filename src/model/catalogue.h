@@ -15,7 +15,8 @@ namespace kalderino {
 
 struct CatalogueEntry {
   const char* german;  // the msgid: the German text exactly as the source writes it
-  const char* text;    // its translation
+  const char* text;    // its translation; for a text with plural forms, the one for n = 1
+  const char* plural = nullptr;  // the translation for every other n (msgid_plural's)
 };
 
 struct Catalogue {
@@ -40,6 +41,10 @@ std::string_view language_name(std::string_view code);
 
 // The text in the chosen language; the German text itself where the catalogue has none yet.
 const char* tr(const char* german);
+
+// The text for n of a count: `one` for n = 1, `many` for every other n, both German; in another
+// language the forms of its catalogue (each language the program speaks has those two forms).
+const char* trn(const char* one, const char* many, long long n);
 
 // Marks a German text that a table holds and tr() translates where it is drawn, so that
 // xgettext finds it.

@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "model/catalogue.h"
+
 namespace kalderino {
 
 long long round_half_even(Real x) {
@@ -101,6 +103,76 @@ std::string int_text(long long v, int w) { return pad_left(std::to_string(v), w)
 
 std::string phase_text(Real x, std::string_view decimal_separator) {
   return fixed_with(x, 9, 3, decimal_separator);
+}
+
+std::string spoken(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto at = [text](std::size_t i, std::string_view what) {
+    return text.substr(i, what.size()) == what;
+  };
+  // The words stand between blanks of their own, but a comma or full stop stays at the word
+  // before it; a blank already there is not doubled.
+  std::string out;
+  bool after_word = false;
+  const auto word = [&out, &after_word](std::string_view w) {
+    if (!out.empty() && out.back() != ' ') out += ' ';
+    out += w;
+    after_word = true;
+  };
+  // Where the run of dashes from i ends.
+  const auto dashes_end = [text](std::size_t i) {
+    return std::min(text.find_first_not_of('-', i), text.size());
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool before_digit = i + 1 < text.size() && digit(text[i + 1]);
+    const std::size_t dashes = dashes_end(i) - i;
+    if (after_word && c != ' ' && c != ',' && c != '.' && c != ';' && c != ')') out += ' ';
+    after_word = false;
+    const bool stop = c == ',' || c == ';' || (c == '.' && !before_digit);
+    if (stop && !out.empty() && out.back() == ' ') out.pop_back();
+    if (c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (c == '-' && dashes >= 2 && at(i + dashes, ">")) {
+      i += dashes;  // an arrow that points at a caption: the caption says it all
+    } else if (c == '<' && at(i, "<--")) {
+      i = dashes_end(i + 1) - 1;
+    } else if (at(i, "<=") || at(i, ">=")) {
+      word(tr(c == '<' ? "kleiner gleich" : "größer gleich"));
+      ++i;
+    } else if (c == '<' || c == '>') {
+      word(tr(c == '<' ? "kleiner als" : "größer als"));
+    } else if (c == '=') {
+      word(tr("gleich"));
+    } else if (c == '%') {
+      word(tr("Prozent"));
+    } else if (at(i, "°")) {
+      word(tr("Grad"));
+      i += std::string_view("°").size() - 1;
+    } else if (at(i, "...") || at(i, "…")) {
+      word(tr("bis"));
+      i = c == '.' ? std::min(text.find_first_not_of('.', i), text.size()) - 1
+                   : i + std::string_view("…").size() - 1;
+    } else if (at(i, "·")) {
+      word(tr("mal"));
+      i += std::string_view("·").size() - 1;
+    } else if (at(i, "≤") || at(i, "≥")) {
+      word(tr(at(i, "≤") ? "kleiner gleich" : "größer gleich"));
+      i += std::string_view("≤").size() - 1;
+    } else if (at(i, "−")) {
+      word(tr("minus"));
+      i += std::string_view("−").size() - 1;
+    } else if (c == '-' && before_digit && (out.empty() || out.back() == ' ' || out.back() == '(')) {
+      word(tr("minus"));
+    } else if (c == '.' && before_digit && i > 0 && digit(text[i - 1])) {
+      // The catalogue holds each language's own separator as the translation of ",".
+      out += tr(",");
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 }  // namespace kalderino

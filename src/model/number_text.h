@@ -34,4 +34,11 @@ inline std::string number_alone(std::string_view printed, std::string_view decim
   return out;
 }
 
+// A text of the program as a speech synthesizer should say it, in the chosen language: a
+// decimal point between digits becomes the language's decimal separator; "=", "%", "°", "·",
+// the comparisons, a range's dots and a minus before a number become words; arrows go, and
+// runs of blanks become one blank. A German synthesizer drops or misreads those signs
+// ("0.7070" as "null siebentausendsiebzig").
+std::string spoken(std::string_view text);
+
 }  // namespace kalderino

@@ -93,51 +93,89 @@ std::string unquote(const std::string& s, const std::string& where) {
   return out;
 }
 
-using Entries = std::map<std::string, std::string>;
+// A translation; for a text with plural forms, `text` is the one for n = 1 and `plural` the
+// one for every other n.
+struct Translation {
+  std::string text;
+  std::string plural;
+};
+using Entries = std::map<std::string, Translation>;
+
+// The one rule of plural forms that the catalogue knows, German's and English's, written
+// without blanks: one form for n = 1, another for every other n.
+bool plural_rule_known(const std::string& header) {
+  const std::size_t at = header.find("Plural-Forms:");
+  if (at == std::string::npos) return false;
+  std::string rule;
+  for (const char c : header.substr(at + 13, header.find('\n', at) - at - 13))
+    if (c != ' ' && c != '\t') rule += c;
+  return rule == "nplurals=2;plural=(n!=1);" || rule == "nplurals=2;plural=n!=1;";
+}
 
 Entries read_po(const std::string& path) {
   Entries out;
   const std::vector<std::string> lines = lines_of(read_file(path));
-  std::string msgid, msgstr, *field = nullptr;
-  bool fuzzy = false, seen_msgid = false;
+  std::string msgid, msgid_plural, msgstr, msgstr_plural, header, *field = nullptr;
+  bool fuzzy = false, seen_msgid = false, plurals = false;
   int entry_line = 0;
   const auto finish = [&] {
-    if (seen_msgid && !msgid.empty() && !msgstr.empty() && !fuzzy) {
-      if (!out.emplace(msgid, msgstr).second)
+    if (seen_msgid && msgid.empty()) header = msgstr;
+    const bool complete = !msgstr.empty() && (msgid_plural.empty() || !msgstr_plural.empty());
+    if (seen_msgid && !msgid.empty() && complete && !fuzzy) {
+      if (!out.emplace(msgid, Translation{msgstr, msgstr_plural}).second)
         throw Failure(path + ":" + std::to_string(entry_line) + ": msgid given twice");
+      plurals = plurals || !msgid_plural.empty();
     }
     msgid.clear();
+    msgid_plural.clear();
     msgstr.clear();
+    msgstr_plural.clear();
     field = nullptr;
     fuzzy = seen_msgid = false;
+  };
+  const auto starts = [](const std::string& line, const char* keyword) {
+    return line.rfind(keyword, 0) == 0;
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::string where = path + ":" + std::to_string(i + 1);
     if (line.find_first_not_of(" \t") == std::string::npos) {
       finish();
-    } else if (line.rfind("#,", 0) == 0) {
+    } else if (starts(line, "#,")) {
       if (line.find("fuzzy") != std::string::npos) fuzzy = true;
     } else if (line[0] == '#') {
       // translators' and extracted comments, references, obsolete entries
-    } else if (line.rfind("msgid ", 0) == 0) {
+    } else if (starts(line, "msgid ")) {
       if (seen_msgid) finish();
       seen_msgid = true;
       entry_line = static_cast<int>(i + 1);
       msgid = unquote(line.substr(6), where);
       field = &msgid;
-    } else if (line.rfind("msgstr ", 0) == 0 && seen_msgid && field == &msgid) {
+    } else if (starts(line, "msgid_plural ") && field == &msgid) {
+      msgid_plural = unquote(line.substr(13), where);
+      field = &msgid_plural;
+    } else if (starts(line, "msgstr ") && field == &msgid) {
       msgstr = unquote(line.substr(7), where);
       field = &msgstr;
+    } else if (starts(line, "msgstr[0] ") && field == &msgid_plural) {
+      msgstr = unquote(line.substr(10), where);
+      field = &msgstr;
+    } else if (starts(line, "msgstr[1] ") && !msgid_plural.empty() && field == &msgstr) {
+      msgstr_plural = unquote(line.substr(10), where);
+      field = &msgstr_plural;
     } else if (line[line.find_first_not_of(" \t")] == '"' && field != nullptr) {
       *field += unquote(line, where);
     } else {
       throw Failure(where +
-                    ": not understood (this catalogue takes msgid and msgstr only, "
-                    "without msgctxt or plural forms)");
+                    ": not understood (this catalogue takes msgid and msgstr, and msgid_plural "
+                    "with msgstr[0] and msgstr[1], without msgctxt)");
     }
   }
   finish();
+  if (plurals && !plural_rule_known(header))
+    throw Failure(path +
+                  ": plural forms need the header \"Plural-Forms: nplurals=2; plural=(n != 1);\","
+                  " the one rule this catalogue knows");
   return out;
 }
 
@@ -162,9 +200,11 @@ int main(int argc, char** argv) {
       const std::string name = "kEntries" + std::to_string(i);
       if (!entries.empty()) {
         out << "constexpr CatalogueEntry " << name << "[] = {\n";
-        for (const auto& [german, text] : entries)
-          out << "    {" << kalderino::quoted(german) << ",\n     " << kalderino::quoted(text)
-              << "},\n";
+        for (const auto& [german, t] : entries) {
+          out << "    {" << kalderino::quoted(german) << ",\n     " << kalderino::quoted(t.text);
+          if (!t.plural.empty()) out << ",\n     " << kalderino::quoted(t.plural);
+          out << "},\n";
+        }
         out << "};\n\n";
       }
       table << "    {" << kalderino::quoted(codes[i]) << ", " << (entries.empty() ? "{}" : name)

@@ -108,6 +108,21 @@ constexpr const char* kVerdicts[2][3][2] = {
 
 }  // namespace
 
+std::array<EvenOddPanel, 3> even_odd_panels(const ProgramState& s, int n) {
+  const std::string fn = "F" + int_text(n);
+  std::array<EvenOddPanel, 3> panels{
+      EvenOddPanel{fn + " ( phi )", fn + " ( - phi )", {}},
+      EvenOddPanel{fn + " g ( phi ) = [ " + fn + " ( phi ) + " + fn + " ( - phi ) ] / 2", "", {}},
+      EvenOddPanel{fn + " u ( phi ) = [ " + fn + " ( phi ) - " + fn + " ( - phi ) ] / 2", "", {}}};
+  const int t = s.fkttyp[n];
+  if (t == 1 || t == 2) {
+    for (std::size_t i = 0; i < panels.size(); ++i)
+      for (const char* text : kVerdicts[t - 1][i])
+        if (text) panels[i].symmetries.emplace_back(tr(text));
+  }
+  return panels;
+}
+
 void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int n) {
   c.Refresh();
   c.Font.Color = p.farbe_vg;
@@ -115,21 +130,18 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
   const int saved_height = c.Font.Height;
   c.Font.Height = 18;
 
-  const std::string fn = "F" + int_text(n);
+  const std::array<EvenOddPanel, 3> panels = even_odd_panels(s, n);
   const std::array<TColor, 3> colour{p.farbe_gu1, p.farbe_gu3, p.farbe_gu4};
-  const std::array<std::string, 3> title{
-      fn + " ( phi )", fn + " g ( phi ) = [ " + fn + " ( phi ) + " + fn + " ( - phi ) ] / 2",
-      fn + " u ( phi ) = [ " + fn + " ( phi ) - " + fn + " ( - phi ) ] / 2"};
   for (int i = 0; i < 3; ++i) {
     const int y0 = zero_line(i);
     c.Font.Color = colour[i];
-    c.TextOut(282, y0 - 94, title[i]);
+    c.TextOut(282, y0 - 94, panels[i].curve);
     c.TextOut(632, y0 - 56, tr("SYMMETRIE(N):"));
     c.Pen = {psSolid, colour[i], 1};
     line(c, 632, y0 - 38, 732, y0 - 38);
     if (i == 0) {
       c.Font.Color = p.farbe_gu2;
-      c.TextOut(202, y0 - 94, fn + " ( - phi )");
+      c.TextOut(202, y0 - 94, panels[i].mirrored);
     }
     draw_scale(c, p, y0);
   }
@@ -145,8 +157,8 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
       const int y0 = zero_line(i);
       c.Pen.Color = colour[i];
       c.Font.Color = colour[i];
-      for (int k = 0; k < 2; ++k)
-        if (const char* text = kVerdicts[t - 1][i][k]) c.TextOut(632, y0 - 16 + 40 * k, tr(text));
+      for (std::size_t k = 0; k < panels[i].symmetries.size(); ++k)
+        c.TextOut(632, y0 - 16 + 40 * static_cast<int>(k), panels[i].symmetries[k]);
       c.Font.Color = clBlack;
       if (i == 0) {
         // F(phi) one pixel above, F(-phi) one below, so that both stay visible where they meet.

@@ -53,6 +53,19 @@ struct ReaderTable {
 ReaderTable coefficient_reader_table(const ViewInput& in);
 ReaderTable power_reader_table(const ViewInput& in);
 
+// What the curves of each view do, in words (window_logic/picture_text.cpp): where current
+// flows, the partial sum's extremes and its overshoot of the jump, the harmonics shown; the
+// three largest lines of the spectrum's upper panel as the table writes them; each even/odd
+// panel's curve and symmetries; the power view's curves and where the angle stands on them.
+std::string function_description(const ViewInput& in);
+std::string even_odd_description(const ViewInput& in);
+std::string spectrum_description(const ViewInput& in);
+std::string power_description(const ViewInput& in);
+
+// Where current flows, from the firing angle to 180° (and on from 180° plus the angle for the
+// bipolar waveform): the information line.
+std::string current_flow(const ProgramState& s);
+
 // One view of the drawing area. Everything else of the program (the window's logic, links, the
 // exporter's options, the picture in words, the benchmark, the completion) goes through this
 // table, so that a new view is a new source in views/ and a new row here.
@@ -64,6 +77,8 @@ struct ViewRow {
   std::string (*words)(const ProgramState& s);
   // Its numbers as text for the clipboard, a header with the units first.
   std::string (*numbers)(const ViewInput& in);
+  // What its curves do, for those who cannot see them.
+  std::string (*description)(const ViewInput& in);
   // The table it prints, which the page also gives as text; none if it prints none.
   ReaderTable (*table)(const ViewInput& in) = nullptr;
 };
@@ -88,7 +103,8 @@ inline constexpr std::array kViews{
                   if (s.einzel && s.summind >= 0) what += tr(" mit allen Einzelschwingungen");
                   return what;
                 },
-            .numbers = caption_numbers},
+            .numbers = caption_numbers,
+            .description = function_description},
     ViewRow{.view = View::even_odd,
             .name = "even-odd",
             .draw =
@@ -99,7 +115,8 @@ inline constexpr std::array kViews{
                 [](const ProgramState& s) {
                   return tr("Gerader und ungerader Anteil von ") + function_name(s);
                 },
-            .numbers = caption_numbers},
+            .numbers = caption_numbers,
+            .description = even_odd_description},
     ViewRow{.view = View::spectrum,
             .name = "spectrum",
             .draw =
@@ -115,6 +132,7 @@ inline constexpr std::array kViews{
                              spectrum_form(s.form_cos, s.form_reell))]);
                 },
             .numbers = table_numbers,
+            .description = spectrum_description,
             .table = coefficient_reader_table},
     ViewRow{.view = View::power,
             .name = "power",
@@ -129,6 +147,7 @@ inline constexpr std::array kViews{
                          power_in_words(power_curve(s.fktnr)[s.position]);
                 },
             .numbers = power_numbers,
+            .description = power_description,
             .table = power_reader_table},
 };
 

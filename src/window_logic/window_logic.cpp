@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_logic/window_logic.h"
 
+#include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/catalogue.h"
 #include "model/number_text.h"
@@ -46,11 +49,7 @@ void WindowLogic::set_bfkt_caption(const char* suffix) {
   bfkt_caption_ = tr("Darstellung der periodischen Funktion  F") + int_text(state_.fktnr) + suffix;
 }
 
-void WindowLogic::set_info_caption() {
-  const int p = state_.position;
-  info_caption_ = tr(" STROMFLUSS VON   ") + int_text(p) + " ° ...  180°";
-  if (state_.fktnr == 2) info_caption_ += tr("  UND VON   ") + int_text(p + 180) + "° ...   360°";
-}
+void WindowLogic::set_info_caption() { info_caption_ = current_flow(state_); }
 
 void WindowLogic::Fkt_zeichnen() {
   state_.anzeige = View::function;
@@ -142,8 +141,35 @@ void WindowLogic::open(const Setting& setting) {
   alpha_change(setting.alpha);  // the information line, the preparation and the view
 }
 
+namespace {
+
+// Keeps only the texts a view draws, in drawing order: the picture's texts for its words.
+class TextCanvas final : public Canvas {
+ public:
+  std::vector<std::string> texts;
+
+  void Refresh() override { texts.clear(); }
+  void Rectangle(int, int, int, int) override {}
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
+  void Polyline(std::span<const TPoint>) override {}
+};
+
+}  // namespace
+
 PictureWords WindowLogic::picture_words() const {
-  return kalderino::picture_words(state_, model_, shown_);
+  const ViewInput in{state_, model_, palette_, decimal_separator_};
+  TextCanvas drawn;
+  view_row(shown_).draw(drawn, in);
+  return kalderino::picture_words(in, shown_, drawn.texts);
+}
+
+std::string WindowLogic::settled() {
+  PictureWords now = picture_words();
+  std::string text = announcement(said_ ? &*said_ : nullptr, now);
+  said_ = std::move(now);
+  return text;
 }
 
 std::string WindowLogic::numbers_text() const {

@@ -73,6 +73,9 @@ class WindowLogic {
   Setting setting() const;
   // The picture on the canvas in words, and its numbers as text for the clipboard.
   PictureWords picture_words() const;
+  // Once the controls have rested kSettleMilliseconds: what a screen reader announces of the
+  // picture now, after what this call gave last (see announcement()).
+  std::string settled();
   std::string numbers_text() const;
   // The table of the shown view, if it prints one, as its texts.
   std::optional<ReaderTable> table() const;
@@ -101,6 +104,7 @@ class WindowLogic {
   std::string bfkt_caption_;
   std::string info_caption_;
   std::string fkt_text_;
+  std::optional<PictureWords> said_;  // the picture as settled() last found it
 };
 
 // The picture of a setting, the window's drawing area with its caption strip as a fresh window

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QAccessible>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/accessibility.h"
 #include "app/picture_area.h"
 #include "model/catalogue.h"
 #include "render/image_canvas.h"
@@ -361,8 +363,12 @@ TEST(Form, PlayMovesTheAngleUntilSomethingStopsIt) {
   w.click("Bleistungen");
   EXPECT_EQ(w.form.state().anzeige, View::power);
   const auto* picture = w.form.findChild<PictureArea*>();
+  // The description follows once the controls have rested.
+  const auto described = [&](const std::function<bool(const QString&)>& as_wanted) {
+    return QTest::qWaitFor([&] { return as_wanted(picture->accessibleDescription()); }, 5000);
+  };
+  EXPECT_TRUE(described([](const QString& d) { return d.startsWith("Kennlinien und Leistungen von F2"); }));
   const QString before = picture->accessibleDescription();
-  EXPECT_TRUE(before.startsWith("Kennlinien und Leistungen von F2")) << before.toStdString();
   auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
   const auto position = [&w] { return w.form.state().position; };
   // Waits until the angle has moved on from `from`.
@@ -388,7 +394,7 @@ TEST(Form, PlayMovesTheAngleUntilSomethingStopsIt) {
   w.click("Blauf");
   stays("by the toggle");
   EXPECT_EQ(w.form.state().anzeige, View::power);
-  EXPECT_NE(picture->accessibleDescription(), before);
+  EXPECT_TRUE(described([&](const QString& d) { return d != before; }));
   EXPECT_TRUE(
       picture->accessibleDescription().contains(QString::fromStdString(angle_text(position()))));
 
@@ -479,21 +485,33 @@ TEST(Form, ScrollBarThumbStandsOutAndShowsTheFocus) {
 }
 
 // A screen reader hears the window in the language it speaks: the drawing area by its name and
-// what it shows, the controls by their spoken names, the firing angle in degrees.
+// what it shows once the controls have settled, the controls by their spoken names, the firing
+// angle in degrees after every step, and the settled picture once as a notification.
 TEST(Form, SpeaksToAScreenReaderInItsLanguage) {
   set_language("en");
   {
     Window w;
     const auto* picture = w.form.findChild<PictureArea*>();
+    const auto* announcer = w.form.findChild<Announcer*>();
     ASSERT_NE(picture, nullptr);
+    ASSERT_NE(announcer, nullptr);
     EXPECT_EQ(picture->accessibleName(), "Picture");
-    EXPECT_EQ(picture->accessibleDescription(),
-              "Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, "
-              "n = -1, k2 = 0.0 %, F2 eff = 0.7071");
+    const auto settled = [&](const QString& start) {
+      return QTest::qWaitFor([&] { return picture->accessibleDescription().startsWith(start); },
+                             5000);
+    };
+    const QString start =
+        "Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, n equals "
+        "minus 1, k2 equals 0.0 percent, F2 eff equals 0.7071. CONDUCTION FROM 0 degrees to "
+        "180 degrees AND 180 degrees to 360 degrees. No partial sum";
+    EXPECT_TRUE(settled(start)) << picture->accessibleDescription().toStdString();
+    EXPECT_EQ(announcer->accessibleName(),
+              "Periodic function F2. Firing angle 0 degrees, n equals minus 1, k2 equals 0.0 "
+              "percent, F2 eff equals 0.7071");
     const std::map<QString, QString> spoken = {
         {"Bfktnr_zur", "previous function"},
         {"Reinzel", "show all the harmonics in the picture"},
-        {"Bsummind_plu", "increase the upper limit n by one, n : = n + 1"},
+        {"Bsummind_plu", "increase the upper limit n by one, n equals n plus 1"},
         {"Bspek", "Plot of the line spectrum"},
         {"Bko_phi", "complex form: magnitude and phase, | c | , PHI"},
         {"Rbunt", "Display on screen"},
@@ -504,14 +522,56 @@ TEST(Form, SpeaksToAScreenReaderInItsLanguage) {
       ASSERT_NE(control, nullptr) << name.toStdString();
       EXPECT_EQ(control->accessibleName(), words) << name.toStdString();
     }
+    QAccessibleInterface* bar =
+        QAccessible::queryAccessibleInterface(w.form.findChild<QWidget*>("SB_alpha"));
+    const auto angle = [bar] { return bar->textInterface()->text(0, -1); };
+    EXPECT_EQ(angle(), "0 degrees");
     w.click("Bspek");
+    w.scroll(1);
+    EXPECT_EQ(angle(), "1 degree");
     w.scroll(90);
-    EXPECT_EQ(picture->accessibleDescription(),
-              "Line spectrum of F2, real form: cosine and sine terms: PHASE-KALDERINO SINE "
-              "BIPOLAR, Firing angle 90 degrees, n = -1, k2 = 53.6 %, F2 eff = 0.5000");
-    EXPECT_EQ(w.form.findChild<QWidget*>("SB_alpha")->accessibleDescription(), "90 degrees");
+    EXPECT_EQ(angle(), "90 degrees");
+    EXPECT_TRUE(settled("Line spectrum of F2, real form: cosine and sine terms: PHASE-KALDERINO "
+                        "SINE BIPOLAR, Firing angle 90 degrees, n equals minus 1, k2 equals "
+                        "53.6 percent, F2 eff equals 0.5000. Largest lines of the upper panel: "))
+        << picture->accessibleDescription().toStdString();
+    EXPECT_EQ(announcer->accessibleName(),
+              "Line spectrum of F2, real form: cosine and sine terms. Firing angle 90 degrees, n "
+              "equals minus 1, k2 equals 53.6 percent, F2 eff equals 0.5000");
   }
   set_language("de");
+}
+
+// Roles a screen reader can trust: the top-level a window, a panel a grouping and no window of
+// its own, a rule a separator, the drawing area a picture, and the firing angle a spin button,
+// whose text a screen reader says after a step, with its value for a tool that sets it.
+TEST(Form, GivesAScreenReaderTheRolesOfItsParts) {
+  Window w;
+  const std::pair<const char*, QAccessible::Role> cases[] = {
+      {"Form1", QAccessible::Window},        {"Pschalter", QAccessible::Grouping},
+      {"Panel2", QAccessible::Grouping},     {"Reinzel", QAccessible::Grouping},
+      {"P_fkt_text", QAccessible::Grouping}, {"Panel12", QAccessible::Separator},
+      {"Bspek", QAccessible::Button},        {"SB_alpha", QAccessible::SpinBox}};
+  for (const auto& [name, role] : cases) {
+    QWidget* widget = name == std::string_view("Form1") ? &w.form : w.form.findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(face, nullptr) << name;
+    EXPECT_EQ(face->role(), role) << name;
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&w.form)->text(QAccessible::Name),
+            w.form.windowTitle());
+  QAccessibleValueInterface* angle =
+      QAccessible::queryAccessibleInterface(w.form.findChild<QWidget*>("SB_alpha"))
+          ->valueInterface();
+  ASSERT_NE(angle, nullptr);
+  angle->setCurrentValue(45);
+  EXPECT_EQ(w.form.state().position, 45);
+  EXPECT_EQ(angle->maximumValue(), 180);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.form.findChild<PictureArea*>())->role(),
+            QAccessible::Graphic);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.form.findChild<Announcer*>())->role(),
+            QAccessible::Notification);
 }
 
 TEST(Form, CentringRule) {

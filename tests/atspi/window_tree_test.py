@@ -10,19 +10,17 @@ Qt's accessibility bridge switched on. Then reads the tree as a screen reader do
 control has its German spoken name, the radio groups carry their group's name, the firing
 angle says its value in degrees, and the drawing area describes the picture it shows, also
 after a control was used through the accessibility interface. Last, Tab walks the controls in
-the panel's order from top to bottom, then the tone button, the firing angle and the row below
-the picture and the panel.
+the panel's order from top to bottom, then the tone button, the firing angle, the row below
+the picture and the panel, and the picture.
 
 Runs with Debian's own Python, where python3-pyatspi lives.
 """
 
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import Session as Desktop, wait_for  # noqa: E402
 
 failures = []
 
@@ -32,82 +30,16 @@ def check(what, actual, expected):
         failures.append(f"{what}: got {actual!r}, want {expected!r}")
 
 
-def wait_for(what, condition, seconds=20):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            if not value:
-                raise RuntimeError("timed out waiting for " + what)
-            return value
-        time.sleep(0.1)
-
-
-class Session:
-    """Xvfb, a D-Bus session with the accessibility bus, and the program, ended in reverse."""
+class Session(Desktop):
+    """The desktop with kalderino on it, Qt's accessibility bridge switched on."""
 
     def __init__(self, binary):
-        self.work = tempfile.mkdtemp(prefix="kalderino-atspi-")
-        self.children = []
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp"], pass_fds=[write])
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb gave no display")
-            number += chunk
-        os.close(read)
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE)
-        runtime = os.path.join(self.work, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
-                        DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip(),
-                        XDG_RUNTIME_DIR=runtime)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        # Qt looks for the accessibility bus once, when the program starts.
-        wait_for("the accessibility bus", self.has_accessibility_bus)
+        super().__init__("kalderino-atspi-")
         # pyatspi finds the accessibility bus through the session bus of this process.
         os.environ.update(DISPLAY=self.env["DISPLAY"],
                           DBUS_SESSION_BUS_ADDRESS=self.env["DBUS_SESSION_BUS_ADDRESS"])
         self.start([binary], env=dict(self.env, QT_QPA_PLATFORM="xcb",
                                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-
-    def start(self, args, **kwargs):
-        kwargs.setdefault("env", getattr(self, "env", os.environ))
-        log = open(os.path.join(self.work, os.path.basename(args[0]) + ".log"), "w")
-        kwargs.setdefault("stdout", log)
-        child = subprocess.Popen(args, stderr=log, **kwargs)
-        self.children.append(child)
-        return child
-
-    def has_accessibility_bus(self):
-        reply = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-            env=self.env, capture_output=True, text=True, timeout=10)
-        return "boolean true" in reply.stdout
-
-    def run(self, args):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True,
-                              timeout=10).stdout
-
-    def key(self, name):
-        self.run(["xdotool", "key", name])
-
-    def close(self):
-        for child in reversed(self.children):
-            child.send_signal(signal.SIGTERM)
-            try:
-                child.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                child.kill()
-                child.wait()
-        shutil.rmtree(self.work, ignore_errors=True)
 
 
 def walk(node):
@@ -161,8 +93,8 @@ def read_tree(session):
             "vorherige Funktion",
             "nächste Funktion",
             "Darstellung der periodischen Funktion  F2 ( phi )",
-            "Obergrenze n um eins verringern, n : = n - 1",
-            "Obergrenze n um eins erhöhen, n : = n + 1",
+            "Obergrenze n um eins verringern, n gleich n minus 1",
+            "Obergrenze n um eins erhöhen, n gleich n plus 1",
             "Darstellung gerader und ungerader Anteil",
             "Darstellung des Linien-Spektrums",
             "reelle Form: Kosinus- und Sinusanteile, cos / sin",
@@ -189,14 +121,23 @@ def read_tree(session):
         play = [n.getRoleName() for n in nodes() if n.name == "Zündwinkel laufen lassen"]
         check("play toggle", play, ["check box"])  # as Qt gives every checkable button
 
-        bar = named(pyatspi.ROLE_SCROLL_BAR, "Zündwinkel")
+        bar = named(pyatspi.ROLE_SPIN_BUTTON, "Zündwinkel")
         picture = named(pyatspi.ROLE_IMAGE, "Bild")
         if not bar or not picture:
             return
-        check("firing angle at start", bar.description, "0 Grad")
+        def angle():
+            text = bar.queryText()
+            return text.getText(0, text.characterCount)
+
+        check("firing angle at start", angle(), "0 Grad")
         start_words = ("Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 "
-                       "Grad, n = -1, k2 = 0.0 %, F2 eff = 0.7071")
-        check("picture at start", picture.description, start_words)
+                       "Grad, n gleich minus 1, k2 gleich 0,0 Prozent, F2 eff gleich 0,7071. ")
+        try:
+            wait_for("the picture's description",
+                     lambda: picture.description.startswith(start_words), 10)
+        except RuntimeError:
+            pass
+        check("picture at start", picture.description[:len(start_words)], start_words)
         caption = [n.name for n in nodes(pyatspi.ROLE_LABEL) if "PHASENKALDERINO" in n.name]
         check("caption strip", caption,
               ["                F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR ,   k2 =  0.0 % ,"
@@ -209,14 +150,15 @@ def read_tree(session):
                  lambda: picture.description.startswith("Linien-Spektrum"), 10)
         bar.queryValue().currentValue = 90
         want = ("Linien-Spektrum von F2, reelle Form: Kosinus- und Sinusanteile: "
-                "PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 90 Grad, n = -1, k2 = 53.6 %, "
-                "F2 eff = 0.5000")
+                "PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 90 Grad, n gleich minus 1, k2 gleich "
+                "53,6 Prozent, F2 eff gleich 0,5000. Größte Linien des oberen Bildes: ")
         try:
-            wait_for("the picture at 90 degrees", lambda: picture.description == want, 10)
+            wait_for("the picture at 90 degrees",
+                     lambda: picture.description.startswith(want), 10)
         except RuntimeError:
             pass
-        check("picture at 90 degrees", picture.description, want)
-        check("firing angle at 90 degrees", bar.description, "90 Grad")
+        check("picture at 90 degrees", picture.description[:len(want)], want)
+        check("firing angle at 90 degrees", angle(), "90 Grad")
 
         # ---------------------------------------------------------------------- Tab order
         # The focused control; a radio button by its group, whichever of its items Qt focuses.
@@ -235,13 +177,13 @@ def read_tree(session):
             "vorherige Funktion", "nächste Funktion",
             "Darstellung der periodischen Funktion  F2 ( phi )",
             "alle Einzelschwingungen im Bild darstellen",
-            "Obergrenze n um eins verringern, n : = n - 1", "Obergrenze n um eins erhöhen, n : = n + 1",
+            "Obergrenze n um eins verringern, n gleich n minus 1", "Obergrenze n um eins erhöhen, n gleich n plus 1",
             "Darstellung gerader und ungerader Anteil", "Darstellung des Linien-Spektrums",
             "reelle Form: Kosinus- und Sinusanteile, cos / sin", "reelle Form: Betrag und Phase, | A | , phi",
             "komplexe Form: Real- und Imaginärteil, Re + j Im", "komplexe Form: Betrag und Phase, | c | , PHI",
             "Darstellung am Bildschirm", "Anzeige als BITMAP-DATEI abspeichern",
             "Programm KALDERINO beenden", "Ton", "Zündwinkel",
-            "Zündwinkel laufen lassen", "Kennlinien und Leistungen",
+            "Zündwinkel laufen lassen", "Kennlinien und Leistungen", "Bild",
         ]
         # Without an audio device the tone button is disabled, and Tab passes it by.
         if tone and not tone[0].getState().contains(pyatspi.STATE_SENSITIVE):

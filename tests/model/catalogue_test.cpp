@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,19 @@ TEST_F(Catalogue, EnglishFromItsFileAndGermanWhereATextHasNone) {
   EXPECT_STREQ(tr("Zündwinkel"), "Firing angle");
   EXPECT_STREQ(tr("kein Eintrag"), "kein Eintrag");
   EXPECT_STREQ(tr(""), "");
+}
+
+// A count takes the form of its number: one degree, but 0, 2 and 180 degrees.
+TEST_F(Catalogue, PluralFormsByTheNumber) {
+  for (const auto& [language, one, many] :
+       {std::tuple{"de", " Grad", " Grad"}, std::tuple{"en", " degree", " degrees"}}) {
+    ASSERT_TRUE(set_language(language));
+    EXPECT_STREQ(trn(" Grad", " Grad", 1), one);
+    for (const long long n : {0LL, 2LL, 180LL, -1LL}) EXPECT_STREQ(trn(" Grad", " Grad", n), many);
+  }
+  // German's own forms where the catalogue has none.
+  EXPECT_STREQ(trn("Tag", "Tage", 1), "Tag");
+  EXPECT_STREQ(trn("Tag", "Tage", 2), "Tage");
 }
 
 TEST_F(Catalogue, AnUnknownLanguageChangesNothing) {

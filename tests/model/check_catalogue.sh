@@ -11,7 +11,7 @@ sources=$(find src -name '*.cpp' -o -name '*.h' | sort)
 template=$(mktemp --suffix=.pot)
 trap 'rm -f "$template"' EXIT
 # shellcheck disable=SC2086
-xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=tr_noop \
+xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr --keyword=tr_noop --keyword=trn:1,2 \
   --no-wrap -o "$template" $sources
 status=0
 for code in $(sed 's/#.*//' po/LINGUAS); do

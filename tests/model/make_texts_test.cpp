@@ -59,6 +59,18 @@ TEST(MakeTexts, TakesTranslatedEntriesAndLeavesOutUntranslatedAndFuzzyOnes) {
   EXPECT_NE(r.output.find("{\"xx\", kEntries0}"), std::string::npos);
 }
 
+TEST(MakeTexts, TakesPluralFormsUnderGermansRule) {
+  const ToolRun r = make_texts(
+      "xx", "msgid \"\"\nmsgstr \"Language: xx\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n"
+            "msgid \" Grad\"\nmsgid_plural \" Grad\"\nmsgstr[0] \" degree\"\nmsgstr[1] \" degrees\"\n\n"
+            "msgid \"Tag\"\nmsgid_plural \"Tage\"\nmsgstr[0] \"day\"\nmsgstr[1] \"\"\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("{\" Grad\",\n     \" degree\",\n     \" degrees\"}"), std::string::npos)
+      << r.output;
+  // Without every form the text stays German.
+  EXPECT_EQ(r.output.find("\"day\""), std::string::npos) << r.output;
+}
+
 TEST(MakeTexts, RefusesWhatItCannotTakeWithFileAndLine) {
   struct Case {
     const char* linguas;
@@ -68,8 +80,15 @@ TEST(MakeTexts, RefusesWhatItCannotTakeWithFileAndLine) {
   const std::string h = kHeader;
   const Case cases[] = {
       {"xx", h + "msgctxt \"Menü\"\nmsgid \"Klang\"\nmsgstr \"Son\"\n", "xx.po:4: not understood"},
-      {"xx", h + "msgid \"Klang\"\nmsgid_plural \"Klänge\"\nmsgstr[0] \"Son\"\n",
-       "xx.po:5: not understood"},
+      {"xx", h + "msgid \"Klang\"\nmsgid_plural \"Klänge\"\nmsgstr[0] \"Son\"\nmsgstr[2] \"x\"\n",
+       "xx.po:7: not understood"},
+      // A rule of plural forms other than German's would pick the wrong form.
+      {"xx", h + "msgid \"Klang\"\nmsgid_plural \"Klänge\"\nmsgstr[0] \"Son\"\nmsgstr[1] \"Sons\"\n",
+       "xx.po: plural forms need the header"},
+      {"xx",
+       "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n==2 ? 1 : 2);\\n\"\n\n"
+       "msgid \"Klang\"\nmsgid_plural \"Klänge\"\nmsgstr[0] \"Son\"\nmsgstr[1] \"Sons\"\n",
+       "xx.po: plural forms need the header"},
       {"xx", h + "msgid \"Klang\"\nmsgstr \"Son\"\n\nmsgid \"Klang\"\nmsgstr \"Bruit\"\n",
        "xx.po:7: msgid given twice"},
       {"xx", h + "msgid \"Klang\nmsgstr \"Son\"\n", "xx.po:4: expected a quoted string"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/catalogue.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,34 @@ TEST(Fixed, IndependentOfTheProcessLocale) {
   EXPECT_EQ(phase_text(-32.4816L, "."), "  -32.482");
   std::setlocale(LC_NUMERIC, "C");
   unsetenv("LOCPATH");
+}
+
+// What German speech drops or misreads, in words; each case a text the program writes.
+TEST(Spoken, SignsInWordsAndTheLanguagesDecimalSeparator) {
+  const struct {
+    const char* language;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"de", "k2 =  1.2 % ,    F2 eff = 0.7070", "k2 gleich 1,2 Prozent, F2 eff gleich 0,7070"},
+      {"en", "k2 =  1.2 % ,    F2 eff = 0.7070", "k2 equals 1.2 percent, F2 eff equals 0.7070"},
+      {"de", "a [ 01 ] = -0.0008719", "a [ 01 ] gleich minus 0,0008719"},
+      // A dash between blanks is a sign of its own, not the minus of a number.
+      {"de", "n - 1, F2 ( - phi ), (-2)", "n - 1, F2 ( - phi ), ( minus 2)"},
+      {"de", " STROMFLUSS VON   90 ° ...  180°", "STROMFLUSS VON 90 Grad bis 180 Grad"},
+      {"en", " 0° <= phi < 360° ", "0 degrees less than or equal to phi less than 360 degrees"},
+      // Arrows point at a caption, which says it all; a point after a word ends a sentence.
+      {"de", "n = f / f1 -->", "n gleich f / f1"},
+      {"de", "<--- GLEICHANTEIL. n = 0 … 30", "GLEICHANTEIL. n gleich 0 bis 30"},
+      {"de", "a[n]·cos(n·phi), n = −30 … 30, n ≥ 1", "a[n] mal cos(n mal phi), n gleich minus 30 bis 30, n größer gleich 1"},
+      {"en", "FOR n = 0 ....  30", "FOR n equals 0 to 30"},
+      {"de", "", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(set_language(c.language));
+    EXPECT_EQ(spoken(c.text), c.said) << c.text;
+  }
+  set_language("de");
 }
 
 }  // namespace

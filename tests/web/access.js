@@ -25,7 +25,7 @@ const NAMES = {
   de: {
     buttons: [
       'vorherige Funktion', 'nächste Funktion', 'Darstellung der periodischen Funktion F2 ( phi )',
-      'Obergrenze n um eins verringern, n : = n - 1', 'Obergrenze n um eins erhöhen, n : = n + 1',
+      'Obergrenze n um eins verringern, n gleich n minus 1', 'Obergrenze n um eins erhöhen, n gleich n plus 1',
       'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
       'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
       'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
@@ -44,7 +44,7 @@ const NAMES = {
   en: {
     buttons: [
       'previous function', 'next function', 'Plot of the periodic function F2 ( phi )',
-      'decrease the upper limit n by one, n : = n - 1', 'increase the upper limit n by one, n : = n + 1',
+      'decrease the upper limit n by one, n equals n minus 1', 'increase the upper limit n by one, n equals n plus 1',
       'Plot of even and odd part', 'Plot of the line spectrum',
       'real form: cosine and sine terms, cos / sin', 'real form: magnitude and phase, | A | , phi',
       'complex form: real and imaginary part, Re + j Im', 'complex form: magnitude and phase, | c | , PHI',

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -222,7 +223,7 @@ TEST(PictureWords, SayWhatThePictureOnScreenShows) {
   w.logic.alpha_change(90);
   EXPECT_EQ(w.logic.picture_words().name(),
             "Periodische Funktion F1: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, "
-            "n = -1, k1 = 74.3 %, F1 eff = 0.3536");
+            "n gleich minus 1, k1 gleich 74,3 Prozent, F1 eff gleich 0,3536");
 
   const std::vector<std::pair<std::function<void(WindowLogic&)>, std::string>> views = {
       {[](WindowLogic& l) { l.Bger_ungerClick(); }, "Gerader und ungerader Anteil von F1"},
@@ -246,10 +247,93 @@ TEST(PictureWords, SayWhatThePictureOnScreenShows) {
     EXPECT_EQ(w.logic.picture_words().view, view);
   }
   EXPECT_EQ(w.logic.picture_words().state,
-            "Zündwinkel 90 Grad, n = 0, k1 = 74.3 %, F1 eff = 0.3536");
+            "Zündwinkel 90 Grad, n gleich 0, k1 gleich 74,3 Prozent, F1 eff gleich 0,3536");
   w.logic.alpha_change(180);
   EXPECT_EQ(w.logic.picture_words().state,
-            "Zündwinkel 180 Grad, n = 0, k ENTFÄLLT, F1 eff = 0.0000");
+            "Zündwinkel 180 Grad, n gleich 0, k ENTFÄLLT, F1 eff gleich 0,0000");
+}
+
+TEST(PictureWords, DescribeWhatTheCurvesDo) {
+  Window w;
+  w.logic.Bfktnr_zurClick();
+  w.logic.alpha_change(90);
+  // F1 at 90 degrees jumps from 0 to 1: the partial sum overshoots the jump by Gibbs's 8.95 %
+  // of its height as n grows; at n = 30, on the picture's grid of samples, a little less.
+  for (int i = 0; i < 31; ++i) w.logic.Bsummind_pluClick();
+  std::string said = w.logic.picture_words().description;
+  EXPECT_NE(said.find("STROMFLUSS VON 90 Grad bis 180 Grad. Partialsumme bis n gleich 30: "),
+            std::string::npos)
+      << said;
+  const std::string overshoot = "Überschwingen über den größten Wert der Funktion 0,0";
+  ASSERT_NE(said.find(overshoot), std::string::npos) << said;
+  const int digits = std::stoi(said.substr(said.find(overshoot) + overshoot.size(), 3));
+  EXPECT_GE(digits, 800);
+  EXPECT_LE(digits, 895);
+  EXPECT_NE(said.find("Einzelschwingungen nicht dargestellt. Im Bild: F1 ( phi ); "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("INTERVALL EINER PERIODE VON F1 ( phi ) : 0 Grad kleiner gleich phi kleiner "
+                      "als 360 Grad"),
+            std::string::npos)
+      << said;
+  w.logic.ReinzelClick(0);
+  said = w.logic.picture_words().description;
+  EXPECT_NE(said.find("Einzelschwingungen dargestellt: n gleich 0 bis 30."), std::string::npos)
+      << said;
+
+  // At 0 degrees F1 is the half-wave rectified sine: A0 = 1/pi, A1 = 1/2, A2 = 2/(3 pi).
+  w.logic.alpha_change(0);
+  w.logic.BspekClick();
+  w.logic.Bre_phiClick();
+  said = w.logic.picture_words().description;
+  EXPECT_EQ(said.substr(0, said.find(". Im Bild: ")),
+            "Größte Linien des oberen Bildes: n 1: A [ 01 ] gleich 0,5000000, n 0: A [ 00 ] gleich "
+            "0,3183099, n 2: A [ 02 ] gleich 0,2122066");
+
+  w.logic.Bger_ungerClick();
+  said = w.logic.picture_words().description;
+  EXPECT_EQ(said.substr(0, said.find(" Im Bild: ")),
+            "Oberes Bild: F1 ( phi ) und F1 ( - phi ), Symmetrie: KEINE. Mittleres Bild: F1 g ( phi ) "
+            "gleich [ F1 ( phi ) + F1 ( - phi ) ] / 2, Symmetrie: GERADE. Unteres Bild: F1 u ( phi ) "
+            "gleich [ F1 ( phi ) - F1 ( - phi ) ] / 2, Symmetrie: UNGERADE.");
+}
+
+// German speech drops "=" and "%" and misreads a point between digits: no spoken text of any
+// view has them.
+TEST(PictureWords, NoSignThatGermanSpeechDrops) {
+  Window w;
+  // Every view in every spectrum form, at an angle where every number has decimals.
+  for (const ViewRow& row : kViews) {
+    for (const SpectrumForm form : {SpectrumForm::cos_sin, SpectrumForm::amplitude_phase,
+                                    SpectrumForm::re_im, SpectrumForm::magnitude_phase}) {
+      w.logic.open(Setting{.alpha = 45, .n = 2, .harmonics = true, .view = row.view, .form = form});
+      const PictureWords words = w.logic.picture_words();
+      for (const std::string& text : {words.name(), words.description}) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          const bool point = text[i] == '.' && i > 0 && i + 1 < text.size() &&
+                             std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                             std::isdigit(static_cast<unsigned char>(text[i + 1]));
+          EXPECT_FALSE(text[i] == '=' || text[i] == '%' || point) << text;
+        }
+      }
+    }
+  }
+}
+
+// Once the controls settle, the new state is announced once, with the view where that changed.
+TEST(PictureWords, AnnounceASettledChangeOnce) {
+  Window w;
+  const PictureWords start = w.logic.picture_words();
+  EXPECT_EQ(w.logic.settled(), start.view + ". " + start.state);
+  EXPECT_EQ(w.logic.settled(), "");
+  w.logic.alpha_change(3);
+  w.logic.alpha_change(4);
+  const std::string at_4 = w.logic.picture_words().state;
+  EXPECT_EQ(at_4.substr(0, 36), "Zündwinkel 4 Grad, n gleich minus 1");
+  EXPECT_EQ(w.logic.settled(), at_4);
+  w.logic.BspekClick();
+  EXPECT_EQ(w.logic.settled(),
+            "Linien-Spektrum von F2, reelle Form: Kosinus- und Sinusanteile. " + at_4);
 }
 
 // Bipolar waveform at 90 degrees, worked by hand: I = 1/2, a[1] = -1/pi, b[1] = 1/2, so
@@ -262,9 +346,9 @@ TEST(PowerView, OpensByItsLinkWithItsWordsNumbersAndTable) {
             "f=2&alpha=90&n=-1&harm=0&view=power&form=cos-sin&scheme=0");
   EXPECT_TRUE(w.canvas.text("Leistungsfaktor  lambda"));
   EXPECT_EQ(w.logic.picture_words().view,
-            "Kennlinien und Leistungen von F2, Leistungsfaktor lambda = 0.7071068, "
-            "Verschiebungsfaktor cos phi1 = 0.8435636, Grundschwingungsgehalt g = 0.8382377, "
-            "Wirkleistung P = 0.2500000");
+            "Kennlinien und Leistungen von F2, Leistungsfaktor lambda gleich 0,7071068, "
+            "Verschiebungsfaktor cos phi1 gleich 0,8435636, Grundschwingungsgehalt g gleich "
+            "0,8382377, Wirkleistung P gleich 0,2500000");
 
   // The numbers for a spreadsheet with the user's separator, the unit apart.
   std::string text = w.logic.numbers_text();

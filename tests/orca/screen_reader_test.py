@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The window as a blind student hears it: a real screen reader, and every line it speaks.
+
+    screen_reader_test.py KALDERINO_BINARY
+
+On a private desktop (Xvfb, a D-Bus session with the accessibility bus) runs a window manager
+that binds no keys, so that every key reaches the screen reader, and Orca with
+speech-dispatcher and espeak-ng playing into ALSA's null device. Orca's debug output goes to a
+terminal, which Python writes line by line; every "SPEECH OUTPUT" line of it is what the student
+hears. The keys go in through xdotool, and each control is found by what Orca says when Tab
+reaches it, not by counting Tab stops. In German and in English: every Tab stop speaks its name,
+a step of the firing angle its degrees with their unit, a settled change is announced once with
+k and F eff, and the picture's description tells what it shows; no German line has "=", "%" or
+a decimal point between digits, which speech-dispatcher's German symbols drop or misread.
+
+Runs with Debian's own Python, where Orca and python3-pyatspi live.
+"""
+
+import os
+import pty
+import re
+import shutil
+import signal
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import Session as Desktop, wait_for  # noqa: E402
+
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+
+
+# Openbox's own bindings (Alt+F4, the desktop keys) would take keys before the program or Orca
+# gets them; this configuration binds none, and focuses a new window as it maps.
+OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+"""
+
+SPEECHD_CONF = """LogLevel 1
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LogDir "{log}"
+"""
+
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\}|None)?\s*$")
+
+
+class ScreenReader(Desktop):
+    """The desktop with a window manager and Orca; `lines` are all that Orca said so far."""
+
+    def __init__(self):
+        super().__init__("kalderino-orca-")
+        home = os.path.join(self.work, "home")
+        config = os.path.join(home, ".config")
+        os.makedirs(os.path.join(config, "speech-dispatcher"))
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF.format(log=self.work))
+        openbox_rc = os.path.join(self.work, "openbox.xml")
+        with open(openbox_rc, "w") as f:
+            f.write(OPENBOX_RC)
+        # Orca's own words and role names in English, whatever the machine's locale.
+        self.env.update(HOME=home, XDG_CONFIG_HOME=config,
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
+        self.start(["openbox", "--config-file", openbox_rc])
+        self.lines = []
+        self.lock = threading.Lock()
+        master, slave = pty.openpty()
+        threading.Thread(target=self.listen, args=(master,), daemon=True).start()
+        prefs = os.path.join(self.work, "orca")
+        os.mkdir(prefs)
+        self.orca = self.start(["orca", "--replace", "--user-prefs", prefs, "--debug",
+                                "--debug-file", os.ttyname(slave)],
+                               env=dict(self.env, GTK_A11Y="none"))
+        self.wait_said("Orca's start", lambda line: "Screen reader on" in line, 60)
+
+    def close(self):
+        # Orca started speech-dispatcher, which outlives it for a while.
+        pid_file = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
+                                "speech-dispatcher.pid")
+        for child in reversed(list(self.children)):
+            self.stop(child)
+        try:
+            with open(pid_file) as f:
+                os.kill(int(f.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        super().close()
+
+    def listen(self, master):
+        pending = b""
+        # Orca's whole debug output, kept where the test ran.
+        self.debug_log = open(os.path.join(self.work, "orca-debug.log"), "wb")
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.debug_log.write(chunk)
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            for raw in complete:
+                match = SPEECH.search(raw.decode("utf-8", "replace").rstrip("\r"))
+                if match:
+                    with self.lock:
+                        self.lines.append(match.group(1))
+
+    def heard(self, since=0):
+        with self.lock:
+            return list(self.lines[since:])
+
+    def wait_said(self, what, condition, seconds=20, since=0):
+        return wait_for(what, lambda: [line for line in self.heard(since) if condition(line)],
+                        seconds)
+
+    def said_after(self, action, quiet=1.2, seconds=5):
+        """What Orca says after `action`, once it has been silent for `quiet` seconds."""
+        mark = len(self.heard())
+        action()
+        deadline = time.monotonic() + seconds
+        count, still = 0, time.monotonic()
+        while time.monotonic() < deadline:
+            now = len(self.heard(mark))
+            if now != count:
+                count, still = now, time.monotonic()
+            elif count and time.monotonic() - still >= quiet:
+                break
+            time.sleep(0.05)
+        said = self.heard(mark)
+        print("  heard:", said, flush=True)
+        return said
+
+
+# The Tab stops of the window in each language, each by the words Orca must say for it.
+TAB_STOPS = {
+    "de": ["vorherige Funktion", "nächste Funktion",
+           "Darstellung der periodischen Funktion F2",
+           "alle Einzelschwingungen im Bild darstellen",
+           "Obergrenze n um eins verringern", "Obergrenze n um eins erhöhen",
+           "Darstellung gerader und ungerader Anteil", "Darstellung des Linien-Spektrums",
+           "reelle Form: Kosinus- und Sinusanteile", "reelle Form: Betrag und Phase",
+           "komplexe Form: Real- und Imaginärteil", "komplexe Form: Betrag und Phase",
+           "Darstellung am Bildschirm", "Anzeige als BITMAP-DATEI abspeichern",
+           "Programm KALDERINO beenden", "Zündwinkel", "Bild"],
+    "en": ["previous function", "next function",
+           "Plot of the periodic function F2",
+           "show all the harmonics in the picture",
+           "decrease the upper limit n by one", "increase the upper limit n by one",
+           "Plot of even and odd part", "Plot of the line spectrum",
+           "real form: cosine and sine terms", "real form: magnitude and phase",
+           "complex form: real and imaginary part", "complex form: magnitude and phase",
+           "Display on screen", "Save the display as BITMAP FILE",
+           "Quit the KALDERINO program", "Firing angle", "Picture"],
+}
+
+WORDS = {
+    "de": {"degrees": ["1 Grad", "2 Grad"], "k": "k2 ", "percent": " Prozent",
+           "equals": "F2 eff gleich ", "spectrum": "Linien-Spektrum"},
+    "en": {"degrees": ["1 degree", "2 degrees"], "k": "k2 ", "percent": " percent",
+           "equals": "F2 eff equals ", "spectrum": "Line spectrum"},
+}
+
+# What speech-dispatcher's German symbols drop or split: "=", "%", and a point between digits.
+UNSPEAKABLE = re.compile(r"[=%]|\d\.\d")
+
+
+def normalised(text):
+    return " ".join(text.split())
+
+
+def contains(lines, words):
+    return any(normalised(words).casefold() in normalised(line).casefold() for line in lines)
+
+
+def names(lines, name):
+    """Whether Orca says a control's name: a line that starts with it."""
+    return any(normalised(line).casefold().startswith(normalised(name).casefold())
+               for line in lines)
+
+
+def tab_to(reader, words, tries=25):
+    """Tab until Orca names the control; what it said then, or None."""
+    for _ in range(tries):
+        said = reader.said_after(lambda: reader.key("Tab"))
+        if names(said, words):
+            return said
+    fail(f"Tab never reached {words!r}")
+    return None
+
+
+def hear_window(reader, binary, lang):
+    words = WORDS[lang]
+    program = reader.start([binary, "--lang", lang],
+                           env=dict(reader.env, QT_QPA_PLATFORM="xcb",
+                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        mark = len(reader.heard())
+        reader.wait_said("the window's title", lambda line: "KALDERINO" in line, 30, mark)
+        time.sleep(1.5)
+        everything = reader.heard(mark)
+
+        # ------------------------------------------------------------- every Tab stop
+        stops = TAB_STOPS[lang]
+        walked = []
+        for _ in range(len(stops) + 2):
+            said = reader.said_after(lambda: reader.key("Tab"))
+            walked.append(said)
+            if not said:
+                fail(f"{lang}: a Tab stop after {walked[-2] if len(walked) > 1 else 'start'!r} "
+                     "is silent")
+        for stop in stops:
+            if not any(names(said, stop) for said in walked):
+                fail(f"{lang}: no Tab stop says {stop!r}; heard {walked!r}")
+        everything += sum(walked, [])
+
+        # ------------------------------------------- the firing angle, step by step
+        if tab_to(reader, stops[-2]):
+            for degrees in words["degrees"]:
+                said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
+                everything += said
+                # The step itself first, before the settled announcement.
+                if not said or normalised(said[0]).rstrip(".") != degrees:
+                    fail(f"{lang}: a step to {degrees!r}, heard {said!r}")
+                announced = [line for line in said if words["k"] in line]
+                if len(announced) != 1 or not contains(announced, words["percent"]) \
+                        or not contains(announced, words["equals"]):
+                    fail(f"{lang}: one settled announcement with k and F eff, heard {said!r}")
+
+        # ------------------------------------------------- the spectrum and its words
+        spectrum = stops[7]
+        if tab_to(reader, spectrum):
+            said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
+            everything += said
+            if not contains(said, words["spectrum"]):
+                fail(f"{lang}: the spectrum's announcement, heard {said!r}")
+            picture = tab_to(reader, stops[-1])
+            if picture is not None:
+                everything += picture
+                if not contains(picture, "n 1"):
+                    fail(f"{lang}: the picture's description names its largest lines, "
+                         f"heard {picture!r}")
+
+        if lang == "de":
+            # The window's title, with its version and date, is the title bar's own text.
+            for line in everything:
+                if UNSPEAKABLE.search(line) and "KALDERINO-Team" not in line:
+                    fail(f"de: {line!r} has a sign that German speech drops")
+        return everything
+    finally:
+        reader.stop(program)
+
+
+def main():
+    # A time limit ends the test with SIGTERM: the desktop and its children end with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
+    reader = ScreenReader()
+    try:
+        for lang in ("de", "en"):
+            heard = hear_window(reader, sys.argv[1], lang)
+            print(f"--- {lang}: Orca said")
+            for line in heard:
+                print("  " + line)
+    finally:
+        reader.debug_log.flush()
+        shutil.copy(reader.debug_log.name, "orca-debug.log")
+        print("Orca's debug output: " + os.path.abspath("orca-debug.log"))
+        reader.close()
+    for f in failures:
+        print("FAIL: " + f)
+    if not failures:
+        print("the window as Orca speaks it: every control, the angle, the settled change "
+              "and the picture heard as expected")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
