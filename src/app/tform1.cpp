@@ -103,6 +103,7 @@ void TForm1::create_controls() {
 
   for (const Control& c : kControls) {
     const QString id = QString::fromLatin1(c.id);
+    if (*c.spoken_name != '\0') spoken_.emplace_back(&c, findChild<QWidget*>(id));
     if (c.click != nullptr) {
       connect(findChild<QPushButton*>(id), &QPushButton::clicked, this, [this, handler = c.click] {
         (logic_.*handler)();
@@ -232,6 +233,10 @@ void TForm1::show_logic() {
     }
   }
   sound_->follow(logic_.state());
+  for (const auto& [control, widget] : spoken_) {
+    const QString name = QString::fromStdString(logic_.spoken_name(*control));
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
   update();
   // While the angle is in motion a screen reader hears of the picture only once it stops.
   if (!playing_) settle_->start();

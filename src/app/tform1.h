@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "render/image_canvas.h"
 #include "views/window_size.h"
+#include "window_logic/controls.h"
 #include "window_logic/window_logic.h"
 
 class QPushButton;
@@ -87,6 +88,8 @@ class TForm1 : public QWidget {
   QElapsedTimer play_clock_;
   bool playing_ = false;
   Announcer* announcer_ = nullptr;
+  // The controls with a spoken name, whose name may follow the state.
+  std::vector<std::pair<const Control*, QWidget*>> spoken_;
   QTimer* settle_ = nullptr;
 };
 

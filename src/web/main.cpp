@@ -15,6 +15,7 @@
 
 #include "model/catalogue.h"
 #include "model/escaped_text.h"
+#include "model/number_text.h"
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "sound/sound_texts.h"
@@ -83,6 +84,7 @@ std::string control_texts_json() {
         .member("caption", tr(c.caption))
         .member("tooltip", tr(c.tooltip))
         .member("spokenName", tr(c.spoken_name))
+        .member("spokenTooltip", spoken(tr(c.tooltip)))
         .end_object();
   out.end_array();
   return out.text();
@@ -120,12 +122,14 @@ std::string picture_words_json() {
       .member("title", w.title)
       .member("state", w.state)
       .member("name", w.name())
+      .member("description", w.description)
       .end_object();
   return out.text();
 }
 
-// The shown view's table as {"leftHead", "rightHead", "rows": [[left, right], ...]}, or null
-// while the view prints none.
+// The shown view's table as {"leftHead", "rightHead", "rows": [[left, right], ...], "said":
+// [[left, right], ...]}, the rows as the picture prints them and as a screen reader should say
+// them, or null while the view prints none.
 std::string table_json() {
   const std::optional<ReaderTable> t = page->logic.table();
   JsonWriter out;
@@ -136,6 +140,9 @@ std::string table_json() {
       .key("rows")
       .begin_array();
   for (const auto& [left, right] : t->rows) out.begin_array().value(left).value(right).end_array();
+  out.end_array().key("said").begin_array();
+  for (const auto& [left, right] : t->rows)
+    out.begin_array().value(spoken(left)).value(spoken(right)).end_array();
   out.end_array().end_object();
   return out.text();
 }
@@ -154,6 +161,9 @@ std::string page_texts_json() {
       .member("minus", tr("Zündwinkel um 1° verkleinern"))
       .member("plus", tr("Zündwinkel um 1° vergrößern"))
       .member("language", tr("Sprache"))
+      .member("picture", tr("Bild"))
+      .member("controls", tr("Bedienung"))
+      .member("numbers", tr("Zahlen des Bildes"))
       .key("languages")
       .begin_array();
   for (const std::string_view code : kalderino::languages())
@@ -284,6 +294,21 @@ EMSCRIPTEN_KEEPALIVE const char* kal_table() {
 // The picture's numbers, tab-separated for a spreadsheet.
 EMSCRIPTEN_KEEPALIVE const char* kal_numbers_text() {
   page->text = page->logic.numbers_text();
+  return page->text.c_str();
+}
+// What a screen reader announces once the controls have rested, empty for nothing new; the
+// time they must rest, in milliseconds.
+EMSCRIPTEN_KEEPALIVE const char* kal_settled() {
+  page->text = page->logic.settled();
+  return page->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kal_settle_ms() { return kalderino::kSettleMilliseconds; }
+// What a screen reader says for a control of the table, named by its id; empty for an id the
+// table does not have.
+EMSCRIPTEN_KEEPALIVE const char* kal_spoken_name(int id_length) {
+  const std::optional<std::string_view> id = kalderino::input_text(id_length);
+  const kalderino::Control* c = id ? kalderino::find_control(*id) : nullptr;
+  page->text = c ? page->logic.spoken_name(*c) : std::string();
   return page->text.c_str();
 }
 // The firing angle as a screen reader says the scroll bar's value.

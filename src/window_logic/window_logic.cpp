@@ -10,6 +10,7 @@
 #include "model/number_text.h"
 #include "views/caption_strip.h"
 #include "views/function_view.h"
+#include "window_logic/controls.h"
 
 namespace kalderino {
 
@@ -170,6 +171,17 @@ std::string WindowLogic::settled() {
   std::string text = announcement(said_ ? &*said_ : nullptr, now);
   said_ = std::move(now);
   return text;
+}
+
+std::string WindowLogic::spoken_name(const Control& control) const {
+  std::string name = tr(control.spoken_name);
+  const std::string_view id = control.id;
+  if (id == "Bfktnr_zur" || id == "Bfktnr_vor") {
+    ProgramState next = state_;
+    (id == "Bfktnr_zur" ? fktnr_zur : fktnr_vor)(next);
+    name += tr(", zeigt F") + int_text(next.fktnr) + tr(", gezeigt: F") + int_text(state_.fktnr);
+  }
+  return spoken(name);
 }
 
 std::string WindowLogic::numbers_text() const {

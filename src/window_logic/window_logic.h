@@ -16,6 +16,8 @@
 
 namespace kalderino {
 
+struct Control;
+
 // What the window does when a control is used, without the widgets: the state change, the
 // texts of Bfkt, L_Info and the caption strip, the preparation and which view is drawn onto
 // the canvas. The desktop window and the web page both turn their clicks into these calls and
@@ -77,6 +79,9 @@ class WindowLogic {
   // picture now, after what this call gave last (see announcement()).
   std::string settled();
   std::string numbers_text() const;
+  // What a screen reader says for the control: its spoken name, the function buttons with
+  // the function they show and the one shown.
+  std::string spoken_name(const Control& control) const;
   // The table of the shown view, if it prints one, as its texts.
   std::optional<ReaderTable> table() const;
 

@@ -24,7 +24,8 @@ const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 const NAMES = {
   de: {
     buttons: [
-      'vorherige Funktion', 'nächste Funktion', 'Darstellung der periodischen Funktion F2 ( phi )',
+      'vorherige Funktion, zeigt F1, gezeigt: F2', 'nächste Funktion, zeigt F1, gezeigt: F2',
+      'Darstellung der periodischen Funktion F2 ( phi )',
       'Obergrenze n um eins verringern, n gleich n minus 1', 'Obergrenze n um eins erhöhen, n gleich n plus 1',
       'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
       'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
@@ -43,7 +44,8 @@ const NAMES = {
   },
   en: {
     buttons: [
-      'previous function', 'next function', 'Plot of the periodic function F2 ( phi )',
+      'previous function, shows F1, shown: F2', 'next function, shows F1, shown: F2',
+      'Plot of the periodic function F2 ( phi )',
       'decrease the upper limit n by one, n equals n minus 1', 'increase the upper limit n by one, n equals n plus 1',
       'Plot of even and odd part', 'Plot of the line spectrum',
       'real form: cosine and sine terms, cos / sin', 'real form: magnitude and phase, | A | , phi',
@@ -72,10 +74,26 @@ const VIEWS = [
 
 const squeeze = (s) => String(s).replace(/\s+/g, ' ').trim();
 
-// k and F eff of a setting as the exporter's numbers give them, the way a screen reader is told.
+// k and F eff of a setting as the exporter's numbers give them: as the caption strip shows
+// them, and as a screen reader is told them ("k2 gleich 53,6 Prozent, F2 eff gleich 0,5000").
+function numbers(exporter, f, alpha) {
+  return JSON.parse(execFileSync(exporter, ['numbers', '--function', String(f), '--alpha', String(alpha), '--n', '-1']));
+}
 function strip(exporter, f, alpha) {
-  const n = JSON.parse(execFileSync(exporter, ['numbers', '--function', String(f), '--alpha', String(alpha), '--n', '-1']));
+  const n = numbers(exporter, f, alpha);
   return `${squeeze(n.k_text)}, ${n.eff_text}`;
+}
+const WORDS = { de: { equals: 'gleich', percent: 'Prozent', point: ',' }, en: { equals: 'equals', percent: 'percent', point: '.' } };
+function said(exporter, f, alpha, lang = 'de') {
+  const n = numbers(exporter, f, alpha);
+  const w = WORDS[lang];
+  const number = (text) => text.split(' = ')[1].trim().split(' ')[0].replace('.', w.point);
+  return `k${f} ${w.equals} ${number(n.k_text)} ${w.percent}, F${f} eff ${w.equals} ${number(n.eff_text)}`;
+}
+
+// What German speech drops or misreads: "=", "%" and a point between digits.
+function checkHeardAsNumbers(what, texts) {
+  for (const text of texts) if (/[=%]|\d\.\d/.test(text)) failures.push(`${what}: ${JSON.stringify(text)} has a sign German speech drops`);
 }
 
 async function axe(page, what) {
@@ -125,19 +143,34 @@ async function checkNames(page, nodes, lang) {
 }
 
 async function checkTree(page, exporter) {
+  await settle(page);
   let nodes = await tree(page);
-  check('picture at start', named(nodes, 'image', `Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 Grad, n = -1, ${strip(exporter, 2, 0)}`).length, 1);
+  const picture = `Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 Grad, n gleich minus 1, ${said(exporter, 2, 0)}`;
+  check('picture at start', named(nodes, 'image', picture).length, 1);
+  check('announced on load', await page.$eval('#Ansage', (e) => e.textContent), `Periodische Funktion F2. Zündwinkel 0 Grad, n gleich minus 1, ${said(exporter, 2, 0)}`);
+  const image = named(nodes, 'image', picture)[0];
+  const description = image ? squeeze((image.node.description || {}).value || '') : '';
+  check('picture described', description.slice(0, 80), 'STROMFLUSS VON 0 Grad bis 180 Grad UND VON 180 Grad bis 360 Grad. Ohne Partialsumme');
+  check('headings', nodes.filter((n) => n.role === 'heading').map((n) => n.name).join(' | '), 'Bild | Bedienung');
+  check('regions', nodes.filter((n) => n.role === 'region').map((n) => n.name).join(' | '), 'Bild | Bedienung');
   check('caption strip as text', nodes.filter((n) => n.role === 'StaticText' && n.name === `F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR , ${squeeze(strip(exporter, 2, 0)).replace(', ', ' , ')}`).length, 1);
   await checkNames(page, nodes, 'de');
 
   // The table of the spectrum view, unipolar at 90 degrees: a[1] = -1/(2 pi), b[1] = 1/4.
   await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0');
+  await settle(page);
   nodes = await tree(page);
-  check('picture of the spectrum', named(nodes, 'image', `Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, n = -1, ${strip(exporter, 1, 90)}`).length, 1);
+  check('picture of the spectrum', named(nodes, 'image', `Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, n gleich minus 1, ${said(exporter, 1, 90)}`).length, 1);
+  check('heading of the table', nodes.filter((n) => n.role === 'heading').map((n) => n.name).join(' | '), 'Bild | Bedienung | Zahlen des Bildes');
+  // Heard as numbers, but shown as the picture prints them.
+  check('cell shown', await page.evaluate(() => document.querySelector('#Zahlen tbody tr td').textContent.includes('a [ 00 ] = 0.1591549')), true);
+  const described = await page.$eval('#Bild_text', (e) => e.textContent);
+  check('spectrum described', described.slice(0, 105), 'Größte Linien des oberen Bildes: n 0: a [ 00 ] gleich 0,1591549, n 1: a [ 01 ] gleich minus 0,1591549, n ');
+  checkHeardAsNumbers('spectrum', [...nodes.filter((n) => ['image', 'cell'].includes(n.role)).map((n) => n.name), described]);
   check('table', nodes.filter((n) => n.role === 'table').length, 1);
   check('table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'COSINUS-TERME | SINUS-TERME');
   check('table rows', nodes.filter((n) => n.role === 'row').length, 32);
-  for (const cell of ['a [ 00 ] = 0.1591549', '<--- GLEICHANTEIL', 'a [ 01 ] = -0.1591549', 'b [ 01 ] = 0.2500000']) {
+  for (const cell of ['a [ 00 ] gleich 0,1591549', 'GLEICHANTEIL', 'a [ 01 ] gleich minus 0,1591549', 'b [ 01 ] gleich 0,2500000']) {
     check(`cell ${cell}`, named(nodes, 'cell', cell).length, 1);
   }
 
@@ -151,7 +184,7 @@ async function checkTree(page, exporter) {
   await page.focus('#SB_alpha');
   for (let i = 0; i < 10; i++) await page.keyboard.press('ArrowRight');
   await settle(page);
-  const rest = `Zündwinkel 100 Grad, n = -1, ${strip(exporter, 1, 100)}`;
+  const rest = `Zündwinkel 100 Grad, n gleich minus 1, ${said(exporter, 1, 100)}`;
   check('announced after the drag', JSON.stringify(await page.evaluate(() => window.announced)), JSON.stringify([rest]));
   nodes = await tree(page);
   check('live region in the tree', nodes.filter((n) => n.role === 'StaticText' && n.name === rest && n.parent && n.parent.role.value === 'status').length, 1);
@@ -166,16 +199,18 @@ async function checkTree(page, exporter) {
 // decimal comma; axe-core over a view of each kind.
 async function checkEnglish(browser, file, exporter) {
   const page = await b.openPage(browser, file, 'lang=en');
+  await settle(page);
   let nodes = await tree(page);
-  check('English: picture at start', named(nodes, 'image', `Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, n = -1, ${strip(exporter, 2, 0)}`).length, 1);
+  check('English: picture at start', named(nodes, 'image', `Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, n equals minus 1, ${said(exporter, 2, 0, 'en')}`).length, 1);
   await checkNames(page, nodes, 'en');
   await axe(page, 'English, function view');
 
   await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0&lang=en');
+  await settle(page);
   nodes = await tree(page);
-  check('English: picture of the spectrum', named(nodes, 'image', `Line spectrum of F1, real form: cosine and sine terms: PHASE-KALDERINO SINE UNIPOLAR, Firing angle 90 degrees, n = -1, ${strip(exporter, 1, 90)}`).length, 1);
+  check('English: picture of the spectrum', named(nodes, 'image', `Line spectrum of F1, real form: cosine and sine terms: PHASE-KALDERINO SINE UNIPOLAR, Firing angle 90 degrees, n equals minus 1, ${said(exporter, 1, 90, 'en')}`).length, 1);
   check('English: table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'COSINE TERMS | SINE TERMS');
-  for (const cell of ['a [ 00 ] = 0.1591549', '<--- DC COMPONENT']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
+  for (const cell of ['a [ 00 ] equals 0.1591549', 'DC COMPONENT']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
   await axe(page, 'English, spectrum');
   await settle(page);
   const text = await copied(page, () => page.click('#Bkopieren'));
@@ -184,15 +219,16 @@ async function checkEnglish(browser, file, exporter) {
   check('English: copy announced', await page.$eval('#Ansage', (e) => e.textContent), 'Numbers copied to the clipboard');
   await page.click('#Bger_unger');
   await settle(page);
-  check('English: announced view', await page.$eval('#Ansage', (e) => e.textContent), `Even and odd part of F1. Firing angle 90 degrees, n = -1, ${strip(exporter, 1, 90)}`);
+  check('English: announced view', await page.$eval('#Ansage', (e) => e.textContent), `Even and odd part of F1. Firing angle 90 degrees, n equals minus 1, ${said(exporter, 1, 90, 'en')}`);
 
   // The power view's table, bipolar at 90 degrees: P = 1/4, lambda = 1/sqrt(2), the distortion
   // worked by hand as sqrt(1/8 - 1/(2 pi^2)) / sqrt(1/(2 pi^2) + 1/8) = 65.0537564 %.
   await b.goToFragment(page, 'f=2&alpha=90&n=-1&harm=0&view=power&form=cos-sin&scheme=0&lang=en');
+  await settle(page);
   nodes = await tree(page);
   check('English: power table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'VOLTAGE AND CURRENT | POWER');
   check('English: power table rows', nodes.filter((n) => n.role === 'row').length, 7);
-  for (const cell of ['power factor lambda = 0.7071068', 'total harmonic distortion THD = 65.0537564 %']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
+  for (const cell of ['power factor lambda equals 0.7071068', 'total harmonic distortion THD equals 65.0537564 percent']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
   await axe(page, 'English, power');
   const power = String(await copied(page, () => page.click('#Bkopieren'))).split('\n');
   check('English: copied power', `${power[0]} | ${power[8]}`, 'Quantity\tSymbol\tValue\tUnit | active power\tP\t0,2500000\t');
@@ -417,6 +453,14 @@ async function main() {
         await b.goToFragment(page, fragment);
         await axe(page, `${layout}, ${what}`);
       }
+      // The page keys move the firing angle by ten degrees, Page Up upwards.
+      await page.focus('#SB_alpha');
+      const steps = [];
+      for (const k of ['PageUp', 'PageDown', 'PageDown']) {
+        await page.keyboard.press(k);
+        steps.push(await page.$eval('#SB_alpha', (e) => e.value));
+      }
+      check(`${layout}: page keys from 45 degrees`, steps.join(' '), '55 45 35');
       // The touch layout shows the table as text below the panel's last control.
       if (screen) {
         const table = await page.evaluate(() => {

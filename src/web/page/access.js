@@ -1,43 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture for those who cannot see it: the canvas is an image named by what it shows, the
-// firing angle says its value in degrees, the table a view prints (the spectrum's coefficients,
-// the power view's quantities) is an HTML table with the picture's own texts, and a polite live
-// region says the new state once a change has settled.
-
-// A drag through the scroll bar changes the picture at every degree; only where it comes to
-// rest is announced.
-const SETTLE_MS = 500;
+// The picture for those who cannot see it: the canvas is an image named by what it shows and
+// described by what its curves do and the texts drawn in it, the firing angle says its value in
+// degrees at every step, the table a view prints (the spectrum's coefficients, the power view's
+// quantities) is an HTML table with the picture's own texts (read aloud in their spoken form),
+// and a polite live region says the new picture once the controls have rested: on load, and
+// where a drag or a play comes to rest. Headings and regions let a student jump to the
+// picture, the controls and the table.
 
 export class Spoken {
-  // `numbers` the table's element, `status` the live region. The table goes after the panel's
-  // last control: read after them, and shown below them in the touch layout.
-  constructor(bridge, canvas, bar, panel, numbers, status) {
-    Object.assign(this, { bridge, canvas, bar, numbers, status });
-    panel.append(numbers);
-    this.said = null;  // the words last announced, null before the first picture
+  // `parts`: the canvas, the firing angle's bar, the panel, the table's element (`numbers`),
+  // the live region (`status`) and the canvas's description; `texts` the page's own texts. The
+  // table goes after the panel's last control: read after them, and shown below them in the
+  // touch layout.
+  constructor(bridge, table, texts, parts) {
+    Object.assign(this, parts, { bridge });
+    const panel = parts.panel;
+    this.named = table.filter((c) => c.spokenName).map((c) => ({ id: c.id, e: document.getElementById(c.id) }));
     this.timer = 0;
+    const heading = (id, text) => {
+      const h = (id && document.getElementById(id)) || document.createElement('h2');
+      Object.assign(h, { className: 'unseen', textContent: text });
+      return h;
+    };
+    heading('Bild_heading', texts.picture);
+    panel.prepend(heading('', texts.controls));
+    panel.setAttribute('role', 'region');
+    panel.setAttribute('aria-label', texts.controls);
+    this.numbersHeading = heading('', texts.numbers);
+    panel.append(this.numbersHeading, parts.numbers);
   }
 
-  // After every new picture.
+  // After every new picture: the angle and the controls' names at once, the rest once the
+  // controls have rested.
   show() {
+    this.bar.setAttribute('aria-valuetext', this.bridge.angleText());
+    // Debian's emscripten optimiser mangles a destructuring loop variable.
+    for (const named of this.named) named.e.setAttribute('aria-label', this.bridge.spokenName(named.id));
+    // The first picture has its name at once, for a reader that comes before it settles.
+    if (!this.canvas.hasAttribute('aria-label')) this.canvas.setAttribute('aria-label', this.bridge.pictureWords().name);
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => this.settle(), this.bridge.settleMs());
+  }
+
+  settle() {
     const words = this.bridge.pictureWords();
     this.canvas.setAttribute('aria-label', words.name);
-    this.bar.setAttribute('aria-valuetext', this.bridge.angleText());
+    this.description.textContent = words.description;
     this.fill(words.view, this.bridge.table());
-    clearTimeout(this.timer);
-    if (this.said === null) {
-      this.said = words;
-      return;
-    }
-    this.timer = setTimeout(() => this.announce(words), SETTLE_MS);
-  }
-
-  // The new state, and the view where that changed.
-  announce(words) {
-    const view = words.view !== this.said.view;
-    if (!view && words.state === this.said.state) return;
-    this.say(view ? `${words.view}. ${words.state}` : words.state);
-    this.said = words;
+    const text = this.bridge.settled();
+    if (text) this.say(text);
   }
 
   say(text) {
@@ -45,26 +56,42 @@ export class Spoken {
     this.status.textContent = this.status.textContent === text ? `${text}\u00a0` : text;
   }
 
-  // The table of the shown view under the name of its view; none for a view without one.
+  // The table of the shown view under the name of its view; none for a view without one. A
+  // cell shows the picture's text and gives a screen reader its spoken form.
   fill(view, table) {
-    this.numbers.hidden = !table;
+    this.numbers.hidden = this.numbersHeading.hidden = !table;
     if (!table) return;
-    const row = (tag, texts) => {
-      const r = document.createElement('tr');
-      for (const text of texts) {
-        const cell = document.createElement(tag);
-        cell.textContent = text;
-        if (tag === 'th') cell.scope = 'col';
-        r.append(cell);
+    const cell = (tag, shown, said) => {
+      const c = document.createElement(tag);
+      if (said === undefined || said === shown) {
+        c.textContent = shown;
+        return c;
       }
-      return r;
+      const seen = document.createElement('span');
+      seen.setAttribute('aria-hidden', 'true');
+      seen.textContent = shown;
+      const heard = document.createElement('span');
+      heard.className = 'unseen';
+      heard.textContent = said;
+      c.append(seen, heard);
+      return c;
     };
+    const head = document.createElement('thead');
+    const headRow = document.createElement('tr');
+    for (const text of [table.leftHead, table.rightHead]) {
+      const th = cell('th', text);
+      th.scope = 'col';
+      headRow.append(th);
+    }
+    head.append(headRow);
+    const body = document.createElement('tbody');
+    table.rows.forEach((texts, i) => {
+      const r = document.createElement('tr');
+      texts.forEach((text, k) => r.append(cell('td', text, table.said[i][k])));
+      body.append(r);
+    });
     const caption = document.createElement('caption');
     caption.textContent = view;
-    const head = document.createElement('thead');
-    head.append(row('th', [table.leftHead, table.rightHead]));
-    const body = document.createElement('tbody');
-    body.append(...table.rows.map((r) => row('td', r)));
     this.numbers.replaceChildren(caption, head, body);
   }
 }

@@ -52,13 +52,19 @@ export const bridge = {
   output: (row) => text(Module._kal_output(row)),
   shown: (row) => Module._kal_shown(row),
   fragment: () => text(Module._kal_fragment()),
-  // The picture in words ({view, title, state, name}), its coefficient table while the
-  // spectrum is shown ({leftHead, rightHead, rows: [[left, right], ...]}, else null), its
-  // numbers as tab-separated text and the firing angle in words.
+  // The picture in words ({view, title, state, name, description}), its coefficient table
+  // while the spectrum is shown ({leftHead, rightHead, rows: [[left, right], ...], said: the
+  // rows as a screen reader should say them}, else null), its numbers as tab-separated text
+  // and the firing angle in words.
   pictureWords: () => json(Module._kal_picture_words()),
   table: () => json(Module._kal_table()),
   numbersText: () => text(Module._kal_numbers_text()),
   angleText: () => text(Module._kal_angle_text()),
+  // What a screen reader says for a control; once the controls have rested settleMs, what it
+  // announces of the picture ('' for nothing new since the last call).
+  spokenName: (id) => text(Module._kal_spoken_name(put(id))),
+  settleMs: () => Module._kal_settle_ms(),
+  settled: () => text(Module._kal_settled()),
   // The device pixel ratios the picture can be drawn at, ascending; drawAt(ratio) draws it
   // anew at one of them, or only chooses it for the next drawing when `redraw` is false.
   ratios: () => json(Module._kal_ratios()),

@@ -3,6 +3,10 @@
 // the table's place in its parent, with its caption, font, tooltip and spoken name. The style
 // sheet of shell.html gives each kind its look.
 
+// Degrees of a page key on the firing angle: a screen reader's user has no drag to cross the
+// range quickly.
+const PAGE_STEP = 10;
+
 // The element of one row of the table; `item` numbers a radio group's items.
 function element(control, item) {
   const make = (tag, ...classes) => {
@@ -72,6 +76,8 @@ export function build(form, table) {
     const target = control.kind === 'radio_item' ? e.querySelector('input') : e;
     target.id = control.id;
     if (control.tooltip) e.title = target.title = control.tooltip;
+    // A screen reader reads the description, the tooltip's formulas in words.
+    if (control.spokenTooltip) target.setAttribute('aria-description', control.spokenTooltip);
     if (control.spokenName) target.setAttribute('aria-label', control.spokenName);
     (control.parent === form.id ? form : document.getElementById(control.parent)).append(e);
     made.push([control, e]);
@@ -92,7 +98,8 @@ export function build(form, table) {
 }
 
 // The firing-angle scroll bar, like the window's: every change of position is handed to
-// `moved` at once, while dragging too; the wheel and the page keys move it by one degree.
+// `moved` at once, while dragging too; the wheel moves it by one degree, the page keys by ten,
+// Page Up upwards as a slider's keys go.
 class FiringAngle {
   constructor(bar, moved) {
     this.bar = bar;
@@ -106,7 +113,7 @@ class FiringAngle {
     bar.addEventListener('keydown', (e) => {
       if (e.key === 'PageUp' || e.key === 'PageDown') {
         e.preventDefault();
-        this.moveTo(this.position + (e.key === 'PageDown' ? 1 : -1));
+        this.moveTo(this.position + (e.key === 'PageUp' ? PAGE_STEP : -PAGE_STEP));
       }
     });
   }

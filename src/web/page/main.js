@@ -59,7 +59,10 @@ function start() {
   // The coefficient table goes into the panel of the last control.
   const quit = where('role', 'quit');
   const bar = where('kind', 'scroll_bar');
-  const spoken = new access.Spoken(bridge, canvas, bar.element, byId(quit.control.parent), byId('Zahlen'), byId('Ansage'));
+  const spoken = new access.Spoken(bridge, table, speech.texts, {
+    canvas, bar: bar.element, panel: byId(quit.control.parent), numbers: byId('Zahlen'),
+    status: byId('Ansage'), description: byId('Bild_text'),
+  });
   let frames = 0;
   let angle = null;
 
