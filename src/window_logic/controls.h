@@ -83,8 +83,8 @@ struct Control {
   // What a screen reader says: for a caption in words, the same words without the blanks that
   // align them; for a caption in symbols, what the control does, followed by the symbols, so
   // that a user who says the caption to a speech input still finds the control (set off by a
-  // comma: a tool that checks the label in the name skips a part in brackets), the signs a
-  // speech synthesizer drops ("=") in words.
+  // comma: a tool that checks the label in the name skips a part in brackets). The symbols stay
+  // as the caption has them: the words before them already say what the control does.
   const char* spoken_name = "";
   void (WindowLogic::*click)() = nullptr;  // a button's handler where both shells share it
   // A radio group's handler with the item chosen, the scroll bar's with its position.
@@ -245,7 +245,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "n : = n - 1",
-            .spoken_name = tr_noop("Obergrenze n um eins verringern, n gleich n minus 1"),
+            .spoken_name = tr_noop("Obergrenze n um eins verringern, n : = n - 1"),
             .click = &WindowLogic::Bsummind_minClick},
     Control{.id = "Bsummind_plu",
             .parent = "Panel3",
@@ -256,7 +256,7 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .caption = "n : = n + 1",
-            .spoken_name = tr_noop("Obergrenze n um eins erhöhen, n gleich n plus 1"),
+            .spoken_name = tr_noop("Obergrenze n um eins erhöhen, n : = n + 1"),
             .click = &WindowLogic::Bsummind_pluClick},
     Control{.id = "Panel11",
             .parent = "Pschalter",

@@ -181,7 +181,7 @@ std::string WindowLogic::spoken_name(const Control& control) const {
     (id == "Bfktnr_zur" ? fktnr_zur : fktnr_vor)(next);
     name += tr(", zeigt F") + int_text(next.fktnr) + tr(", gezeigt: F") + int_text(state_.fktnr);
   }
-  return spoken(name);
+  return name;
 }
 
 std::string WindowLogic::numbers_text() const {

@@ -90,11 +90,11 @@ def read_tree(session):
         # ------------------------------------------------------------------ spoken names
         buttons = sorted(n.name for n in nodes(pyatspi.ROLE_PUSH_BUTTON))
         check("buttons", buttons, sorted([
-            "vorherige Funktion",
-            "nächste Funktion",
+            "vorherige Funktion, zeigt F1, gezeigt: F2",
+            "nächste Funktion, zeigt F1, gezeigt: F2",
             "Darstellung der periodischen Funktion  F2 ( phi )",
-            "Obergrenze n um eins verringern, n gleich n minus 1",
-            "Obergrenze n um eins erhöhen, n gleich n plus 1",
+            "Obergrenze n um eins verringern, n : = n - 1",
+            "Obergrenze n um eins erhöhen, n : = n + 1",
             "Darstellung gerader und ungerader Anteil",
             "Darstellung des Linien-Spektrums",
             "reelle Form: Kosinus- und Sinusanteile, cos / sin",
@@ -174,10 +174,10 @@ def read_tree(session):
             ["xdotool", "search", "--name", "PROGRAMM +KALDERINO"]).split())[0]
         session.run(["xdotool", "windowfocus", "--sync", window])
         want_order = [
-            "vorherige Funktion", "nächste Funktion",
+            "vorherige Funktion, zeigt F1, gezeigt: F2", "nächste Funktion, zeigt F1, gezeigt: F2",
             "Darstellung der periodischen Funktion  F2 ( phi )",
             "alle Einzelschwingungen im Bild darstellen",
-            "Obergrenze n um eins verringern, n gleich n minus 1", "Obergrenze n um eins erhöhen, n gleich n plus 1",
+            "Obergrenze n um eins verringern, n : = n - 1", "Obergrenze n um eins erhöhen, n : = n + 1",
             "Darstellung gerader und ungerader Anteil", "Darstellung des Linien-Spektrums",
             "reelle Form: Kosinus- und Sinusanteile, cos / sin", "reelle Form: Betrag und Phase, | A | , phi",
             "komplexe Form: Real- und Imaginärteil, Re + j Im", "komplexe Form: Betrag und Phase, | c | , PHI",

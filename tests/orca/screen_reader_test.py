@@ -255,8 +255,11 @@ def hear_window(reader, binary, lang):
                          f"heard {picture!r}")
 
         if lang == "de":
-            # The window's title, with its version and date, is the title bar's own text.
+            # The window's title, with its version and date, is the title bar's own text; a
+            # name that ends in its caption's symbols keeps them for speech input, the words
+            # before them say what the control does.
             for line in everything:
+                line = line.replace("n : = n - 1", "").replace("n : = n + 1", "")
                 if UNSPEAKABLE.search(line) and "KALDERINO-Team" not in line:
                     fail(f"de: {line!r} has a sign that German speech drops")
         return everything

@@ -26,7 +26,7 @@ const NAMES = {
     buttons: [
       'vorherige Funktion, zeigt F1, gezeigt: F2', 'nächste Funktion, zeigt F1, gezeigt: F2',
       'Darstellung der periodischen Funktion F2 ( phi )',
-      'Obergrenze n um eins verringern, n gleich n minus 1', 'Obergrenze n um eins erhöhen, n gleich n plus 1',
+      'Obergrenze n um eins verringern, n : = n - 1', 'Obergrenze n um eins erhöhen, n : = n + 1',
       'Darstellung gerader und ungerader Anteil', 'Darstellung des Linien-Spektrums',
       'reelle Form: Kosinus- und Sinusanteile, cos / sin', 'reelle Form: Betrag und Phase, | A | , phi',
       'komplexe Form: Real- und Imaginärteil, Re + j Im', 'komplexe Form: Betrag und Phase, | c | , PHI',
@@ -46,7 +46,7 @@ const NAMES = {
     buttons: [
       'previous function, shows F1, shown: F2', 'next function, shows F1, shown: F2',
       'Plot of the periodic function F2 ( phi )',
-      'decrease the upper limit n by one, n equals n minus 1', 'increase the upper limit n by one, n equals n plus 1',
+      'decrease the upper limit n by one, n : = n - 1', 'increase the upper limit n by one, n : = n + 1',
       'Plot of even and odd part', 'Plot of the line spectrum',
       'real form: cosine and sine terms, cos / sin', 'real form: magnitude and phase, | A | , phi',
       'complex form: real and imaginary part, Re + j Im', 'complex form: magnitude and phase, | c | , PHI',
@@ -150,7 +150,7 @@ async function checkTree(page, exporter) {
   check('announced on load', await page.$eval('#Ansage', (e) => e.textContent), `Periodische Funktion F2. Zündwinkel 0 Grad, n gleich minus 1, ${said(exporter, 2, 0)}`);
   const image = named(nodes, 'image', picture)[0];
   const description = image ? squeeze((image.node.description || {}).value || '') : '';
-  check('picture described', description.slice(0, 80), 'STROMFLUSS VON 0 Grad bis 180 Grad UND VON 180 Grad bis 360 Grad. Ohne Partialsumme');
+  check('picture described', description.startsWith('STROMFLUSS VON 0 Grad bis 180 Grad UND VON 180 Grad bis 360 Grad. Ohne Partialsumme'), true);
   check('headings', nodes.filter((n) => n.role === 'heading').map((n) => n.name).join(' | '), 'Bild | Bedienung');
   check('regions', nodes.filter((n) => n.role === 'region').map((n) => n.name).join(' | '), 'Bild | Bedienung');
   check('caption strip as text', nodes.filter((n) => n.role === 'StaticText' && n.name === `F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR , ${squeeze(strip(exporter, 2, 0)).replace(', ', ' , ')}`).length, 1);
@@ -163,7 +163,7 @@ async function checkTree(page, exporter) {
   check('picture of the spectrum', named(nodes, 'image', `Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, n gleich minus 1, ${said(exporter, 1, 90)}`).length, 1);
   check('heading of the table', nodes.filter((n) => n.role === 'heading').map((n) => n.name).join(' | '), 'Bild | Bedienung | Zahlen des Bildes');
   // Heard as numbers, but shown as the picture prints them.
-  check('cell shown', await page.evaluate(() => document.querySelector('#Zahlen tbody tr td').textContent.includes('a [ 00 ] = 0.1591549')), true);
+  check('cell shown', squeeze(await page.$eval('#Zahlen tbody td [aria-hidden=true]', (e) => e.textContent)), 'a [ 00 ] = 0.1591549');
   const described = await page.$eval('#Bild_text', (e) => e.textContent);
   check('spectrum described', described.slice(0, 105), 'Größte Linien des oberen Bildes: n 0: a [ 00 ] gleich 0,1591549, n 1: a [ 01 ] gleich minus 0,1591549, n ');
   checkHeardAsNumbers('spectrum', [...nodes.filter((n) => ['image', 'cell'].includes(n.role)).map((n) => n.name), described]);
@@ -461,7 +461,9 @@ async function main() {
         steps.push(await page.$eval('#SB_alpha', (e) => e.value));
       }
       check(`${layout}: page keys from 45 degrees`, steps.join(' '), '55 45 35');
-      // The touch layout shows the table as text below the panel's last control.
+      // The touch layout shows the table as text below the panel's last control, once the
+      // controls have rested.
+      await settle(page);
       if (screen) {
         const table = await page.evaluate(() => {
           const t = document.getElementById('Zahlen').getBoundingClientRect();

@@ -80,8 +80,9 @@ async function checkAgainstTable(page) {
       };
     }
     const ids = new Set(table.map((c) => c.id));
-    // The coefficient table as text stands in the panel too; it is no control.
-    const strays = [...document.querySelectorAll('#Form1 [id]')].map((e) => e.id).filter((id) => !['Bild', 'Zahlen'].includes(id) && !ids.has(id));
+    // The coefficient table as text stands in the panel too, and the panel's heading; they are
+    // no controls.
+    const strays = [...document.querySelectorAll('#Form1 [id]')].map((e) => e.id).filter((id) => !['Bild', 'Zahlen', 'Bedienung_heading'].includes(id) && !ids.has(id));
     return { table, shown, strays };
   });
   check('controls in the table', table.length > 40, true);

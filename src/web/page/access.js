@@ -23,9 +23,11 @@ export class Spoken {
       return h;
     };
     heading('Bild_heading', texts.picture);
-    panel.prepend(heading('', texts.controls));
+    const controls = heading('', texts.controls);
+    controls.id = 'Bedienung_heading';
+    panel.prepend(controls);
     panel.setAttribute('role', 'region');
-    panel.setAttribute('aria-label', texts.controls);
+    panel.setAttribute('aria-labelledby', controls.id);
     this.numbersHeading = heading('', texts.numbers);
     panel.append(this.numbersHeading, parts.numbers);
   }
