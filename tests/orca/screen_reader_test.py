@@ -1,18 +1,21 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The window as a blind student hears it: a real screen reader, and every line it speaks.
+"""The window and the page as a blind student hears them: a real screen reader, and every line
+it speaks.
 
-    screen_reader_test.py KALDERINO_BINARY
+    screen_reader_test.py KALDERINO_BINARY PAGE
 
 On a private desktop (Xvfb, a D-Bus session with the accessibility bus) runs a window manager
 that binds no keys, so that every key reaches the screen reader, and Orca with
 speech-dispatcher and espeak-ng playing into ALSA's null device. Orca's debug output goes to a
 terminal, which Python writes line by line; every "SPEECH OUTPUT" line of it is what the student
 hears. The keys go in through xdotool, and each control is found by what Orca says when Tab
-reaches it, not by counting Tab stops. In German and in English: every Tab stop speaks its name,
-a step of the firing angle its degrees with their unit, a settled change is announced once with
-k and F eff, and the picture's description tells what it shows; no German line has "=", "%" or
-a decimal point between digits, which speech-dispatcher's German symbols drop or misread.
+reaches it, not by counting Tab stops; the page runs in Chromium with its accessibility on. In
+German and in English, in the window and in the page: every Tab stop speaks its name, a step of
+the firing angle its degrees with their unit, a settled change is announced once with k and
+F eff, a cell of the spectrum's table and the picture's description are read (in the page in
+Orca's browse mode); no German line has "=", "%" or a decimal point between digits, which
+speech-dispatcher's German symbols drop or misread.
 
 Runs with Debian's own Python, where Orca and python3-pyatspi live.
 """
@@ -127,7 +130,7 @@ class ScreenReader(Desktop):
         return wait_for(what, lambda: [line for line in self.heard(since) if condition(line)],
                         seconds)
 
-    def said_after(self, action, quiet=1.2, seconds=5):
+    def said_after(self, action, quiet=0.8, seconds=5):
         """What Orca says after `action`, once it has been silent for `quiet` seconds."""
         mark = len(self.heard())
         action()
@@ -167,11 +170,19 @@ TAB_STOPS = {
            "Quit the KALDERINO program", "Firing angle", "Picture"],
 }
 
+# The page's Tab stops besides the window's controls (the picture is read in browse mode).
+PAGE_TAB_STOPS = {
+    "de": ["Anzeige als PNG-Datei abspeichern", "Zahlen als Text kopieren", "Sprache"],
+    "en": ["Save the display as a PNG file", "Copy the numbers as text", "Language"],
+}
+
 WORDS = {
     "de": {"degrees": ["1 Grad", "2 Grad"], "k": "k2 ", "percent": " Prozent",
-           "equals": "F2 eff gleich ", "spectrum": "Linien-Spektrum"},
+           "equals": "F2 eff gleich ", "spectrum": "Linien-Spektrum", "cell": "a [ 01 ] gleich ",
+           "description": "Größte Linien des oberen Bildes: n "},
     "en": {"degrees": ["1 degree", "2 degrees"], "k": "k2 ", "percent": " percent",
-           "equals": "F2 eff equals ", "spectrum": "Line spectrum"},
+           "equals": "F2 eff equals ", "spectrum": "Line spectrum", "cell": "a [ 01 ] equals ",
+           "description": "Largest lines of the upper panel: n "},
 }
 
 # What speech-dispatcher's German symbols drop or split: "=", "%", and a point between digits.
@@ -202,6 +213,97 @@ def tab_to(reader, words, tries=25):
     return None
 
 
+def check_tab_stops(reader, what, stops):
+    """Tab once round and a little more: no stop silent, every control heard by its name."""
+    walked = []
+    for _ in range(len(stops) + 2):
+        said = reader.said_after(lambda: reader.key("Tab"))
+        walked.append(said)
+        if not said:
+            fail(f"{what}: a Tab stop after {walked[-2] if len(walked) > 1 else 'start'!r} "
+                 "is silent")
+    for stop in stops:
+        if not any(names(said, stop) for said in walked):
+            fail(f"{what}: no Tab stop says {stop!r}; heard {walked!r}")
+    return sum(walked, [])
+
+
+def check_steps(reader, lang, everything):
+    """The firing angle, found by its name: a step says its degrees, then, once the controls
+    have rested, one announcement with k and F eff."""
+    words = WORDS[lang]
+    if not tab_to(reader, TAB_STOPS[lang][-2]):
+        return
+    for degrees in words["degrees"]:
+        said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
+        everything += said
+        # The step itself first, before the settled announcement.
+        if not said or normalised(said[0]).rstrip(".") != degrees:
+            fail(f"{lang}: a step to {degrees!r}, heard {said!r}")
+        announced = [line for line in said if words["k"] in line]
+        if len(announced) != 1 or not contains(announced, words["percent"]) \
+                or not contains(announced, words["equals"]):
+            fail(f"{lang}: one settled announcement with k and F eff, heard {said!r}")
+
+
+def check_german(everything):
+    # The window's title, with its version and date, is the title bar's own text; a name that
+    # ends in its caption's symbols keeps them for speech input, the words before them say
+    # what the control does.
+    for line in everything:
+        line = line.replace("n : = n - 1", "").replace("n : = n + 1", "")
+        if UNSPEAKABLE.search(line) and "KALDERINO-Team" not in line:
+            fail(f"de: {line!r} has a sign that German speech drops")
+
+
+def hear_page(reader, page, lang):
+    """The page in Chromium: Tab stops, the angle, the settled announcement, a cell of the
+    spectrum's table and the picture's description, the last two in Orca's browse mode."""
+    words = WORDS[lang]
+    profile = os.path.join(reader.work, "chromium-" + lang)
+    browser = reader.start(["/usr/bin/chromium", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                            "--force-renderer-accessibility", "--user-data-dir=" + profile,
+                            "--lang=" + lang, "--accept-lang=" + lang,
+                            "--disable-features=Translate", "--disable-background-networking",
+                            "--disable-component-update", "--disable-sync",
+                            "--window-size=1100,800", "file://" + page + "#lang=" + lang])
+    try:
+        mark = len(reader.heard())
+        reader.wait_said("the page", lambda line: line.startswith("Finished loading"), 60, mark)
+        time.sleep(2)
+        everything = reader.heard(mark)
+        # Announced once on load.
+        if len([line for line in everything if words["k"] in line]) != 1:
+            fail(f"{lang}, page: one announcement on load, heard {everything!r}")
+
+        everything += check_tab_stops(reader, f"{lang}, page",
+                                      TAB_STOPS[lang][:-1] + PAGE_TAB_STOPS[lang])
+
+        check_steps(reader, lang, everything)
+
+        if tab_to(reader, TAB_STOPS[lang][7]):
+            said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
+            everything += said
+            if not contains(said, words["spectrum"]):
+                fail(f"{lang}, page: the spectrum's announcement, heard {said!r}")
+            # Browse mode: the next table, two rows down, and the picture before it.
+            table = reader.said_after(lambda: reader.key("t"), quiet=1.5)
+            table += reader.said_after(lambda: reader.key("Down"), quiet=1.5)
+            table += reader.said_after(lambda: reader.key("Down"), quiet=1.5)
+            everything += table
+            if not contains(table, words["cell"]):
+                fail(f"{lang}, page: a cell of the spectrum's table, heard {table!r}")
+            picture = reader.said_after(lambda: reader.key("shift+g"), quiet=2.0)
+            everything += picture
+            if not contains(picture, words["description"]):
+                fail(f"{lang}, page: the picture's description, heard {picture!r}")
+        if lang == "de":
+            check_german(everything)
+        return everything
+    finally:
+        reader.stop(browser)
+
+
 def hear_window(reader, binary, lang):
     words = WORDS[lang]
     program = reader.start([binary, "--lang", lang],
@@ -213,32 +315,10 @@ def hear_window(reader, binary, lang):
         time.sleep(1.5)
         everything = reader.heard(mark)
 
-        # ------------------------------------------------------------- every Tab stop
         stops = TAB_STOPS[lang]
-        walked = []
-        for _ in range(len(stops) + 2):
-            said = reader.said_after(lambda: reader.key("Tab"))
-            walked.append(said)
-            if not said:
-                fail(f"{lang}: a Tab stop after {walked[-2] if len(walked) > 1 else 'start'!r} "
-                     "is silent")
-        for stop in stops:
-            if not any(names(said, stop) for said in walked):
-                fail(f"{lang}: no Tab stop says {stop!r}; heard {walked!r}")
-        everything += sum(walked, [])
+        everything += check_tab_stops(reader, lang, stops)
 
-        # ------------------------------------------- the firing angle, step by step
-        if tab_to(reader, stops[-2]):
-            for degrees in words["degrees"]:
-                said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
-                everything += said
-                # The step itself first, before the settled announcement.
-                if not said or normalised(said[0]).rstrip(".") != degrees:
-                    fail(f"{lang}: a step to {degrees!r}, heard {said!r}")
-                announced = [line for line in said if words["k"] in line]
-                if len(announced) != 1 or not contains(announced, words["percent"]) \
-                        or not contains(announced, words["equals"]):
-                    fail(f"{lang}: one settled announcement with k and F eff, heard {said!r}")
+        check_steps(reader, lang, everything)
 
         # ------------------------------------------------- the spectrum and its words
         spectrum = stops[7]
@@ -250,18 +330,11 @@ def hear_window(reader, binary, lang):
             picture = tab_to(reader, stops[-1])
             if picture is not None:
                 everything += picture
-                if not contains(picture, "n 1"):
-                    fail(f"{lang}: the picture's description names its largest lines, "
-                         f"heard {picture!r}")
+                if not contains(picture, words["description"]):
+                    fail(f"{lang}: the picture's description, heard {picture!r}")
 
         if lang == "de":
-            # The window's title, with its version and date, is the title bar's own text; a
-            # name that ends in its caption's symbols keeps them for speech input, the words
-            # before them say what the control does.
-            for line in everything:
-                line = line.replace("n : = n - 1", "").replace("n : = n + 1", "")
-                if UNSPEAKABLE.search(line) and "KALDERINO-Team" not in line:
-                    fail(f"de: {line!r} has a sign that German speech drops")
+            check_german(everything)
         return everything
     finally:
         reader.stop(program)
@@ -273,10 +346,12 @@ def main():
     reader = ScreenReader()
     try:
         for lang in ("de", "en"):
-            heard = hear_window(reader, sys.argv[1], lang)
-            print(f"--- {lang}: Orca said")
-            for line in heard:
-                print("  " + line)
+            for what, hear in (("window", lambda: hear_window(reader, sys.argv[1], lang)),
+                               ("page", lambda: hear_page(reader, sys.argv[2], lang))):
+                heard = hear()
+                print(f"--- {what}, {lang}: Orca said")
+                for line in heard:
+                    print("  " + line)
     finally:
         reader.debug_log.flush()
         shutil.copy(reader.debug_log.name, "orca-debug.log")
@@ -285,8 +360,8 @@ def main():
     for f in failures:
         print("FAIL: " + f)
     if not failures:
-        print("the window as Orca speaks it: every control, the angle, the settled change "
-              "and the picture heard as expected")
+        print("the window and the page as Orca speaks them: every control, the angle, the "
+              "settled change, the table and the picture heard as expected")
     return 1 if failures else 0
 
 
