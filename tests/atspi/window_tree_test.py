@@ -132,12 +132,15 @@ def read_tree(session):
         check("firing angle at start", angle(), "0 Grad")
         start_words = ("Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 "
                        "Grad, n gleich minus 1, k2 gleich 0,0 Prozent, F2 eff gleich 0,7071. ")
-        try:
-            wait_for("the picture's description",
-                     lambda: picture.description.startswith(start_words), 10)
-        except RuntimeError:
-            pass
-        check("picture at start", picture.description[:len(start_words)], start_words)
+        # The description follows once the controls have rested.
+        def described(what, start):
+            try:
+                wait_for(what, lambda: picture.description.startswith(start), 10)
+            except RuntimeError:
+                pass
+            check(what, picture.description[:len(start)], start)
+
+        described("picture at start", start_words)
         caption = [n.name for n in nodes(pyatspi.ROLE_LABEL) if "PHASENKALDERINO" in n.name]
         check("caption strip", caption,
               ["                F2 ( phi ) : PHASENKALDERINO SINUS BIPOLAR ,   k2 =  0.0 % ,"
@@ -152,12 +155,7 @@ def read_tree(session):
         want = ("Linien-Spektrum von F2, reelle Form: Kosinus- und Sinusanteile: "
                 "PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 90 Grad, n gleich minus 1, k2 gleich "
                 "53,6 Prozent, F2 eff gleich 0,5000. Größte Linien des oberen Bildes: ")
-        try:
-            wait_for("the picture at 90 degrees",
-                     lambda: picture.description.startswith(want), 10)
-        except RuntimeError:
-            pass
-        check("picture at 90 degrees", picture.description[:len(want)], want)
+        described("picture at 90 degrees", want)
         check("firing angle at 90 degrees", angle(), "90 Grad")
 
         # ---------------------------------------------------------------------- Tab order

@@ -246,6 +246,17 @@ def check_steps(reader, lang, everything):
             fail(f"{lang}: one settled announcement with k and F eff, heard {said!r}")
 
 
+def show_spectrum(reader, what, lang, everything):
+    """Finds the spectrum's button and presses it: the new view is announced."""
+    if not tab_to(reader, TAB_STOPS[lang][7]):
+        return False
+    said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
+    everything += said
+    if not contains(said, WORDS[lang]["spectrum"]):
+        fail(f"{what}: the spectrum's announcement, heard {said!r}")
+    return True
+
+
 def check_german(everything):
     # The window's title, with its version and date, is the title bar's own text; a name that
     # ends in its caption's symbols keeps them for speech input, the words before them say
@@ -266,7 +277,9 @@ def hear_page(reader, page, lang):
                             "--lang=" + lang, "--accept-lang=" + lang,
                             "--disable-features=Translate", "--disable-background-networking",
                             "--disable-component-update", "--disable-sync",
-                            "--window-size=1100,800", "file://" + page + "#lang=" + lang])
+                            # A window of the page alone: Tab goes round the page's
+                            # controls and never into the browser's own bar.
+                            "--window-size=1100,800", "--app=file://" + page + "#lang=" + lang])
     try:
         mark = len(reader.heard())
         reader.wait_said("the page", lambda line: line.startswith("Finished loading"), 60, mark)
@@ -281,11 +294,7 @@ def hear_page(reader, page, lang):
 
         check_steps(reader, lang, everything)
 
-        if tab_to(reader, TAB_STOPS[lang][7]):
-            said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
-            everything += said
-            if not contains(said, words["spectrum"]):
-                fail(f"{lang}, page: the spectrum's announcement, heard {said!r}")
+        if show_spectrum(reader, f"{lang}, page", lang, everything):
             # Browse mode: the next table, two rows down, and the picture before it.
             table = reader.said_after(lambda: reader.key("t"), quiet=1.5)
             table += reader.said_after(lambda: reader.key("Down"), quiet=1.5)
@@ -320,13 +329,7 @@ def hear_window(reader, binary, lang):
 
         check_steps(reader, lang, everything)
 
-        # ------------------------------------------------- the spectrum and its words
-        spectrum = stops[7]
-        if tab_to(reader, spectrum):
-            said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
-            everything += said
-            if not contains(said, words["spectrum"]):
-                fail(f"{lang}: the spectrum's announcement, heard {said!r}")
+        if show_spectrum(reader, lang, lang, everything):
             picture = tab_to(reader, stops[-1])
             if picture is not None:
                 everything += picture
