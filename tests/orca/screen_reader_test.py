@@ -203,20 +203,21 @@ def names(lines, name):
                for line in lines)
 
 
-def tab_to(reader, words, tries=25):
-    """Tab until Orca names the control; what it said then, or None."""
+def tab_to(reader, words, key="Tab", tries=25):
+    """Tab (or Shift+Tab) until Orca names the control; what it said then, or None."""
     for _ in range(tries):
-        said = reader.said_after(lambda: reader.key("Tab"))
+        said = reader.said_after(lambda: reader.key(key))
         if names(said, words):
             return said
     fail(f"Tab never reached {words!r}")
     return None
 
 
-def check_tab_stops(reader, what, stops):
-    """Tab once round and a little more: no stop silent, every control heard by its name."""
+def check_tab_stops(reader, what, stops, beyond):
+    """Tab through every stop and `beyond` more: no stop silent, every control heard by its
+    name."""
     walked = []
-    for _ in range(len(stops) + 2):
+    for _ in range(len(stops) + beyond):
         said = reader.said_after(lambda: reader.key("Tab"))
         walked.append(said)
         if not said:
@@ -228,11 +229,11 @@ def check_tab_stops(reader, what, stops):
     return sum(walked, [])
 
 
-def check_steps(reader, lang, everything):
+def check_steps(reader, lang, everything, key):
     """The firing angle, found by its name: a step says its degrees, then, once the controls
     have rested, one announcement with k and F eff."""
     words = WORDS[lang]
-    if not tab_to(reader, TAB_STOPS[lang][-2]):
+    if not tab_to(reader, TAB_STOPS[lang][-2], key):
         return
     for degrees in words["degrees"]:
         said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
@@ -246,9 +247,9 @@ def check_steps(reader, lang, everything):
             fail(f"{lang}: one settled announcement with k and F eff, heard {said!r}")
 
 
-def show_spectrum(reader, what, lang, everything):
+def show_spectrum(reader, what, lang, everything, key):
     """Finds the spectrum's button and presses it: the new view is announced."""
-    if not tab_to(reader, TAB_STOPS[lang][7]):
+    if not tab_to(reader, TAB_STOPS[lang][7], key):
         return False
     said = reader.said_after(lambda: reader.key("space"), quiet=2.0)
     everything += said
@@ -277,8 +278,7 @@ def hear_page(reader, page, lang):
                             "--lang=" + lang, "--accept-lang=" + lang,
                             "--disable-features=Translate", "--disable-background-networking",
                             "--disable-component-update", "--disable-sync",
-                            # A window of the page alone: Tab goes round the page's
-                            # controls and never into the browser's own bar.
+                            # A window of the page alone, without the browser's bar.
                             "--window-size=1100,800", "--app=file://" + page + "#lang=" + lang])
     try:
         mark = len(reader.heard())
@@ -289,12 +289,14 @@ def hear_page(reader, page, lang):
         if len([line for line in everything if words["k"] in line]) != 1:
             fail(f"{lang}, page: one announcement on load, heard {everything!r}")
 
+        # Past the page's last control Tab goes into the browser's own controls: the walk ends
+        # there, and the controls are found again going back.
         everything += check_tab_stops(reader, f"{lang}, page",
-                                      TAB_STOPS[lang][:-1] + PAGE_TAB_STOPS[lang])
+                                      TAB_STOPS[lang][:-1] + PAGE_TAB_STOPS[lang], 0)
 
-        check_steps(reader, lang, everything)
+        check_steps(reader, lang, everything, "shift+Tab")
 
-        if show_spectrum(reader, f"{lang}, page", lang, everything):
+        if show_spectrum(reader, f"{lang}, page", lang, everything, "shift+Tab"):
             # Browse mode: the next table, two rows down, and the picture before it.
             table = reader.said_after(lambda: reader.key("t"), quiet=1.5)
             table += reader.said_after(lambda: reader.key("Down"), quiet=1.5)
@@ -320,16 +322,20 @@ def hear_window(reader, binary, lang):
                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
         mark = len(reader.heard())
-        reader.wait_said("the window's title", lambda line: "KALDERINO" in line, 30, mark)
+        # Its title, or its first control where Orca, just back from another window, says
+        # only the focus.
+        reader.wait_said("the window", lambda line: "KALDERINO" in line
+                         or names([line], TAB_STOPS[lang][0]), 30, mark)
         time.sleep(1.5)
         everything = reader.heard(mark)
 
         stops = TAB_STOPS[lang]
-        everything += check_tab_stops(reader, lang, stops)
+        # Once round and a little more: the window's Tab comes round to its first control.
+        everything += check_tab_stops(reader, lang, stops, 2)
 
-        check_steps(reader, lang, everything)
+        check_steps(reader, lang, everything, "Tab")
 
-        if show_spectrum(reader, lang, lang, everything):
+        if show_spectrum(reader, lang, lang, everything, "Tab"):
             picture = tab_to(reader, stops[-1])
             if picture is not None:
                 everything += picture
