@@ -170,10 +170,11 @@ TAB_STOPS = {
            "Quit the KALDERINO program", "Firing angle", "Picture"],
 }
 
-# The page's Tab stops besides the window's controls (the picture is read in browse mode).
+# The page's Tab stops besides the window's controls (the picture is read in browse mode): the
+# tone button, which the window passes by without a sound device, and the row below.
 PAGE_TAB_STOPS = {
-    "de": ["Anzeige als PNG-Datei abspeichern", "Zahlen als Text kopieren", "Sprache"],
-    "en": ["Save the display as a PNG file", "Copy the numbers as text", "Language"],
+    "de": ["Ton", "Anzeige als PNG-Datei abspeichern", "Zahlen als Text kopieren", "Sprache"],
+    "en": ["Tone", "Save the display as a PNG file", "Copy the numbers as text", "Language"],
 }
 
 WORDS = {
