@@ -161,11 +161,11 @@ def inside(work):
 
         wait_for("a settled screen", screen_settled, 15)
 
-        # The snapshot button is the fifth from the end of the window's focus chain (the quit
-        # button, the firing angle's scroll bar and the two buttons of the row below the picture
-        # come after it; the tone button without an audio device is passed by).
+        # The snapshot button is the sixth from the end of the window's focus chain (the quit
+        # button, the firing angle's scroll bar, the two buttons of the row below the picture
+        # and the picture come after it; the tone button without an audio device is passed by).
         # Each wtype is a new keyboard to the window: a pause first lets it take the keyboard.
-        run(["wtype", "-s", "500", "-M", "shift"] + ["-k", "Tab"] * 5 +
+        run(["wtype", "-s", "500", "-M", "shift"] + ["-k", "Tab"] * 6 +
             ["-m", "shift", "-s", "200", "-k", "space"])
         wait_for("the question", lambda: len(dialog_records(transcript)) == 1 and (
             focused_window(env) or {}).get("name") == "Bestätigung", 15)
