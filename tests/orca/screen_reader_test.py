@@ -158,7 +158,8 @@ TAB_STOPS = {
            "reelle Form: Kosinus- und Sinusanteile", "reelle Form: Betrag und Phase",
            "komplexe Form: Real- und Imaginärteil", "komplexe Form: Betrag und Phase",
            "Darstellung am Bildschirm", "Anzeige als BITMAP-DATEI abspeichern",
-           "Programm KALDERINO beenden", "Zündwinkel", "Bild"],
+           "Programm KALDERINO beenden", "Zündwinkel", "Zündwinkel laufen lassen",
+           "Kennlinien und Leistungen", "Bild"],
     "en": ["previous function", "next function",
            "Plot of the periodic function F2",
            "show all the harmonics in the picture",
@@ -167,7 +168,8 @@ TAB_STOPS = {
            "real form: cosine and sine terms", "real form: magnitude and phase",
            "complex form: real and imaginary part", "complex form: magnitude and phase",
            "Display on screen", "Save the display as BITMAP FILE",
-           "Quit the KALDERINO program", "Firing angle", "Picture"],
+           "Quit the KALDERINO program", "Firing angle", "Run the firing angle",
+           "Characteristics and power", "Picture"],
 }
 
 # The page's Tab stops besides the window's controls (the picture is read in browse mode): the
@@ -176,6 +178,8 @@ PAGE_TAB_STOPS = {
     "de": ["Ton", "Anzeige als PNG-Datei abspeichern", "Zahlen als Text kopieren", "Sprache"],
     "en": ["Tone", "Save the display as a PNG file", "Copy the numbers as text", "Language"],
 }
+
+ANGLE = 15  # the firing angle's place in TAB_STOPS, after the panel's 15 controls
 
 WORDS = {
     "de": {"degrees": ["1 Grad", "2 Grad"], "k": "k2 ", "percent": " Prozent",
@@ -199,9 +203,12 @@ def contains(lines, words):
 
 
 def names(lines, name):
-    """Whether Orca says a control's name: a line that starts with it."""
-    return any(normalised(line).casefold().startswith(normalised(name).casefold())
-               for line in lines)
+    """Whether Orca says a control's name: a line that starts with it, and not with the longer
+    name of another control ("Zündwinkel laufen lassen" is not "Zündwinkel")."""
+    def starts(line, words):
+        return normalised(line).casefold().startswith(normalised(words).casefold())
+    longer = [n for stops in TAB_STOPS.values() for n in stops if n != name and starts(n, name)]
+    return any(starts(line, name) and not any(starts(line, n) for n in longer) for line in lines)
 
 
 def tab_to(reader, words, key="Tab", tries=25):
@@ -234,7 +241,7 @@ def check_steps(reader, lang, everything, key):
     """The firing angle, found by its name: a step says its degrees, then, once the controls
     have rested, one announcement with k and F eff."""
     words = WORDS[lang]
-    if not tab_to(reader, TAB_STOPS[lang][-2], key):
+    if not tab_to(reader, TAB_STOPS[lang][ANGLE], key):
         return
     for degrees in words["degrees"]:
         said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
