@@ -52,13 +52,12 @@ bench-check: build
 	tools/run-bench --check $(BUILD)
 
 # The web page, build-web/kalderino.html, with Debian's emscripten; its JavaScript optimiser
-# finds its modules only through NODE_PATH. The native build bakes the page's letters, makes
-# its catalogues of texts and describes the window's interface for its script first.
+# finds its modules only through NODE_PATH. The native build makes its catalogues of texts and
+# describes the window's interface for its script first.
 web: configure
-	cmake --build $(BUILD) --target kalderino_baked_glyphs kalderino_interface
+	cmake --build $(BUILD) --target kalderino_model kalderino_interface
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_BAKED_GLYPHS=$(CURDIR)/$(BUILD)/generated/glyphs.cpp \
-	  -DKALDERINO_TEXTS=$(CURDIR)/$(BUILD)/generated/texts.cpp \
+	  -DCMAKE_BUILD_TYPE=Release -DKALDERINO_TEXTS=$(CURDIR)/$(BUILD)/generated/texts.cpp \
 	  -DKALDERINO_INTERFACE=$(CURDIR)/$(BUILD)/generated/interface.js
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -55,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       backing_(backing_image_for(QSize(kClientWidth, kClientHeight), devicePixelRatioF())),
       canvas_(backing_),
-      logic_(canvas_, QLocale::system().decimalPoint().toStdString()) {
+      logic_(canvas_, system_decimal_separator()) {
   install_accessibility();
   setObjectName(QStringLiteral("Form1"));
   setFont(control_font(ControlFont::window));

@@ -67,7 +67,8 @@ constexpr int kMaxScale = 8;
 // the page draws too, written in the fewest digits: "1.50" or "2.0" is refused.
 CLI::Validator picture_scale() {
   std::vector<std::string> steps;
-  for (const double ratio : raster::kBakedRatios) {
+  for (const raster::GlyphTable& table : raster::glyph_tables()) {
+    const double ratio = table.ratio;
     if (ratio == std::floor(ratio)) continue;
     std::array<char, 16> digits{};
     steps.emplace_back(digits.data(), std::to_chars(digits.begin(), digits.end(), ratio).ptr);

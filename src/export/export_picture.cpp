@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QLocale>
 #include <QPdfWriter>
 #include <QSize>
 #include <QString>
@@ -86,7 +85,7 @@ std::string not_enough_memory(double scale) {
 }
 
 std::optional<std::string> write_picture(const PictureRequest& r) {
-  const std::string decimal_separator = QLocale::system().decimalPoint().toStdString();
+  const std::string decimal_separator = system_decimal_separator();
   return write_drawing(r.output, r.force, r.format, QSize(kPictureWidth, kPictureHeight), r.scale,
                        [&](Canvas& c) { draw_picture(c, r.setting, decimal_separator); });
 }

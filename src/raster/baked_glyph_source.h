@@ -1,27 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "raster/glyph_source.h"
 
 namespace kalderino::raster {
 
-// Glyph tables baked out of the desktop's font engine, so that a shell without Qt (the browser
-// page) draws the very letters the window draws, whatever fonts its machine has.
+// The letters of the drawing area, the same in the window, the exported PNGs and the page
+// whatever fonts a machine has: tables of 1-bit glyphs baked once out of a font engine and kept
+// in the source tree, one file per device pixel ratio (src/glyphs/, whose README.md says which
+// font files they were made from and how to make them anew).
 //
-// The tables come from the native build: its tool `kalderino-glyphs` (src/glyphs/) draws every
-// letter the views and the caption strip may use with Qt's font engine and writes the tables
-// as C++ source to build/generated/glyphs.cpp, which defines baked_faces() below. The ordinary
-// native build makes it (`cmake --build build --target kalderino_baked_glyphs` for that file
-// alone); compile that file into the program that uses a BakedGlyphSource. Within the native
-// build the target kalderino_baked_glyphs holds it.
+// Each build carries the tables of the ratios it draws at, as src/glyphs/CMakeLists.txt
+// chooses: the page those of a screen's steps, the native programs the exporter's larger scales
+// too. A shell whose ratio has no table draws through a font engine of its own.
 
-// The device pixel ratios whose letters are baked: the steps at which the page draws, and at
-// which the exporter writes print-quality PNGs. Between them a font engine hints its letters to
-// other pixel sizes, which the page could not reproduce without the engine.
-inline constexpr std::array<double, 8> kBakedRatios{1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+// One table as its file holds it.
+struct GlyphTable {
+  double ratio;  // device pixels to a pixel of the views
+  std::span<const std::uint8_t> bytes;
+};
+
+// The tables this build carries, ascending by ratio.
+std::span<const GlyphTable> glyph_tables();
+
+bool has_glyph_table(double ratio);
 
 struct BakedGlyph {
   char32_t code;
@@ -36,19 +44,32 @@ struct BakedKerning {
 
 struct BakedFace {
   int font_height;  // Font.Height as the views set it
-  double ratio;     // device pixels to a pixel of the views, one of kBakedRatios
   int ascent;
-  std::span<const BakedGlyph> glyphs;     // ascending by code
-  std::span<const BakedKerning> kerning;  // ascending by (left, right); pairs of 0 left out
+  std::vector<BakedGlyph> glyphs;     // ascending by code
+  std::vector<BakedKerning> kerning;  // ascending by (left, right); pairs of 0 left out
 };
 
-// The faces of build/generated/glyphs.cpp.
-std::span<const BakedFace> baked_faces();
+struct BakedFaces {
+  // Which font files and which font engine drew the letters, as QtGlyphSource::origin() says.
+  std::string origin;
+  std::vector<BakedFace> faces;
+};
+
+// The faces of a table's bytes, whose glyphs point into them. Throws std::invalid_argument for
+// bytes that are not a whole table.
+BakedFaces read_glyph_table(std::span<const std::uint8_t> bytes);
+
+// The faces of the carried table at `ratio`, read once; none where it has none.
+const BakedFaces& baked_faces(double ratio);
+
+// The separator the phase column is drawn with for a locale's decimal separator: that one where
+// the tables have its letter, else '.', so that no shell leaves it out or draws another face's.
+std::string drawn_decimal_separator(std::string_view separator);
 
 class BakedGlyphSource final : public GlyphSource {
  public:
-  // The faces of `ratio`, in device pixels.
-  explicit BakedGlyphSource(std::span<const BakedFace> faces, double ratio = 1.0);
+  // The faces of the table at `ratio`, in device pixels.
+  explicit BakedGlyphSource(double ratio = 1.0);
 
   // A height without a face at the ratio has ascent 0 and no glyphs.
   int ascent(int font_height) override;
@@ -58,8 +79,7 @@ class BakedGlyphSource final : public GlyphSource {
  private:
   const BakedFace* face(int font_height) const;
 
-  std::span<const BakedFace> faces_;
-  double ratio_;
+  const BakedFaces* faces_;
 };
 
 }  // namespace kalderino::raster

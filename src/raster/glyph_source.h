@@ -20,10 +20,10 @@ struct Glyph {
   }
 };
 
-// Where the letters come from. The desktop takes them from its own font engine
-// (render/qt_glyph_source.h); the browser, which must not depend on the fonts of the machine
-// it runs on, from tables baked out of that engine at build time (raster/baked_glyph_source.h).
-// A face is named by Font.Height as the views set it.
+// Where the letters come from: the glyph tables every shell shares (raster/baked_glyph_source.h),
+// so that no machine's fonts change a picture, or, in the window at a device pixel ratio
+// without a table, the desktop's own font engine (render/qt_glyph_source.h). A face is named by
+// Font.Height as the views set it.
 class GlyphSource {
  public:
   virtual ~GlyphSource() = default;

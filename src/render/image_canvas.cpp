@@ -21,21 +21,29 @@ raster::Pixels pixels_of(QImage& image) {
 
 }  // namespace
 
-QtImageDevice::QtImageDevice(QImage& image) : painter(&image), glyphs(image) {}
+QtImageDevice::QtImageDevice(QImage& image) : painter(&image) {}
+
+raster::GlyphSource& QtImageDevice::glyphs_for(const QImage& image) {
+  baked.reset();
+  engine.reset();
+  const double ratio = image.devicePixelRatio();
+  if (raster::has_glyph_table(ratio)) return baked.emplace(ratio);
+  return engine.emplace(image);
+}
 
 ImageCanvas::ImageCanvas(QImage& image)
-    : QtImageDevice(image), RasterCanvas(pixels_of(image), *glyphs, image.devicePixelRatio()) {}
+    : QtImageDevice(image),
+      RasterCanvas(pixels_of(image), glyphs_for(image), image.devicePixelRatio()) {}
 
 // Until retarget, a stray drawing lands on no pixels rather than on the image being replaced.
 void ImageCanvas::release() {
-  RasterCanvas::retarget({}, *glyphs, 1.0);
+  RasterCanvas::retarget({}, glyphs_for(QImage()), 1.0);
   painter.end();
 }
 
 void ImageCanvas::retarget(QImage& image) {
   painter.begin(&image);
-  glyphs.emplace(image);
-  RasterCanvas::retarget(pixels_of(image), *glyphs, image.devicePixelRatio());
+  RasterCanvas::retarget(pixels_of(image), glyphs_for(image), image.devicePixelRatio());
 }
 
 }  // namespace kalderino

@@ -2,13 +2,19 @@
 #include "render/qt_glyph_source.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QRawFont>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+#include "raster/baked_glyph_source.h"
 
 namespace kalderino {
 
@@ -17,14 +23,19 @@ namespace {
 // The window font's character height in pixels; also what a font height of 0 stands for.
 constexpr int kWindowFontPixels = 11;
 
+// The faces of the drawing area's letters, and the one that serves the letters they lack (the
+// decimal separator of Arabic and Persian, U+066B).
+const QString kSans = QStringLiteral("Liberation Sans");
+const QString kNarrow = QStringLiteral("Liberation Sans Narrow");
+const QString kFallback = QStringLiteral("DejaVu Sans");
+
 // A sans-serif face at the window font's pixel sizes. Full hinting keeps the small text crisp
 // and gives the same metrics in the window, in exported pictures and in tests. Aliased like
 // the lines, as the classic surface drew its bitmap face: a redraw full of table texts spends
 // a quarter less time than with grey-level edges blended into the picture.
 QFont window_font() {
-  QFont font(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))
-                 ? QStringLiteral("Liberation Sans")
-                 : QStringLiteral("DejaVu Sans"));
+  QFont font;
+  font.setFamilies({QFontDatabase::hasFamily(kSans) ? kSans : kFallback, kFallback});
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferFullHinting);
   font.setStyleStrategy(QFont::NoAntialias);
@@ -44,6 +55,28 @@ int sixty_fourths(qreal pixels) { return static_cast<int>(std::lround(pixels * 6
 }  // namespace
 
 QtGlyphSource::QtGlyphSource(const QPaintDevice& device) : device_(device) {}
+
+std::string QtGlyphSource::origin() {
+  std::string out;
+  for (const QString& family : {kSans, kNarrow, kFallback}) {
+    QFont font(family);
+    font.setPixelSize(kWindowFontPixels);
+    const QRawFont raw = QRawFont::fromFont(font);
+    // The checksum of the whole file that a TrueType file keeps in its "head" table.
+    const QByteArray head = raw.fontTable("head");
+    std::uint32_t checksum = 0;
+    for (int i = 8; i < 12 && i < head.size(); ++i)
+      checksum = checksum << 8 | static_cast<std::uint8_t>(head[i]);
+    char hex[8];
+    char* end = std::to_chars(hex, hex + sizeof hex, checksum, 16).ptr;
+    out += QFontInfo(font).family().toStdString() + " " + std::string(hex, end) + ", ";
+  }
+  return out + "Qt " + qVersion();
+}
+
+std::string system_decimal_separator() {
+  return raster::drawn_decimal_separator(QLocale::system().decimalPoint().toStdString());
+}
 
 int QtGlyphSource::ascent(int font_height) { return face(font_height).ascent; }
 
@@ -126,8 +159,7 @@ QtGlyphSource::Face& QtGlyphSource::face(int font_height) {
     // face narrower than Liberation Sans at that size (the underline of "SYMMETRIE(N):" is 100
     // pixels, and the heading must end before the control panel); the narrow companion keeps
     // them there.
-    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans Narrow")))
-      font.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    if (QFontDatabase::hasFamily(kNarrow)) font.setFamilies({kNarrow, kFallback});
     int size = font_height;
     while (size > 1 && cell_height(size) > font_height) --size;
     font.setPixelSize(size);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,11 @@ class QtGlyphSource final : public raster::GlyphSource {
   // The font that Font.Height stands for, for devices that lay out text themselves (SVG).
   const QFont& font(int font_height);
 
+  // Which font files and which engine draw the letters here: each face's family with the
+  // checksum its file carries, and Qt's version. Where two machines give the same, their
+  // letters are the same.
+  static std::string origin();
+
  private:
   struct StoredGlyph {
     raster::Glyph glyph;
@@ -49,5 +55,9 @@ class QtGlyphSource final : public raster::GlyphSource {
   const QPaintDevice& device_;
   std::map<int, Face> faces_;  // by Font.Height
 };
+
+// The decimal separator of the system's locale as the phase column draws it: the locale's where
+// the shared letters have it, else '.' (raster::drawn_decimal_separator), as the page does.
+std::string system_decimal_separator();
 
 }  // namespace kalderino

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "model/catalogue.h"
@@ -36,10 +35,9 @@ namespace {
 // it sets, so what lies inside is the same. At a device pixel ratio other than 1 it has the
 // device pixels the window's drawing area has at that ratio.
 struct Page {
-  explicit Page(std::string decimal_separator)
-      : glyphs(raster::baked_faces()),
-        canvas(surface(), glyphs),
-        logic(canvas, std::move(decimal_separator)) {}
+  explicit Page(std::string_view decimal_separator)
+      : canvas(surface(), glyphs),
+        logic(canvas, raster::drawn_decimal_separator(decimal_separator)) {}
 
   raster::Pixels surface() {
     const int width = device_extent(kPictureWidth, ratio);
@@ -317,12 +315,13 @@ EMSCRIPTEN_KEEPALIVE const char* kal_angle_text() {
   return page->text.c_str();
 }
 
-// The device pixel ratios the page can draw at, as a JSON array, ascending.
+// The device pixel ratios the page can draw at, those of its letters, as a JSON array, ascending.
 EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
   static const std::string ratios = [] {
     kalderino::JsonWriter out;
     out.begin_array();
-    for (const double r : kalderino::raster::kBakedRatios) out.value(r);
+    for (const kalderino::raster::GlyphTable& t : kalderino::raster::glyph_tables())
+      out.value(t.ratio);
     return out.end_array().text();
   }();
   return ratios.c_str();
@@ -332,11 +331,10 @@ EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
 // with 0), and draws the picture on screen anew at it unless `redraw` is 0 (the page chooses its
 // ratio before it opens its first setting, which draws anyway).
 EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio, int redraw) {
-  const auto& ratios = kalderino::raster::kBakedRatios;
-  if (std::find(ratios.begin(), ratios.end(), ratio) == ratios.end()) return 0;
+  if (!kalderino::raster::has_glyph_table(ratio)) return 0;
   if (ratio != page->ratio) {
     page->ratio = ratio;
-    page->glyphs = kalderino::raster::BakedGlyphSource(kalderino::raster::baked_faces(), ratio);
+    page->glyphs = kalderino::raster::BakedGlyphSource(ratio);
     page->canvas.retarget(page->surface(), page->glyphs, ratio);
     if (redraw != 0) {
       page->logic.redraw();

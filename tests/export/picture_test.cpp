@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -17,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "export/export_picture.h"
 #include "model/fourier.h"
 #include "render/image_canvas.h"
 #include "support/export_process.h"
+#include "support/files.h"
 #include "support/qstring_print.h"
 #include "views/caption_strip.h"
 #include "views/even_odd_view.h"
@@ -84,7 +85,7 @@ QImage window_drawing(const Case& c) {
     const std::string caption = funktion_zeichnen(canvas, s, m, palette, s.fktnr);
     if (std::string(c.view) == "spectrum") {
       const SpectrumForm form = kSpectrumFormNames.find(c.form).value_or(SpectrumForm::cos_sin);
-      spektrum_zeichnen(canvas, m, palette, form, QLocale::system().decimalPoint().toStdString());
+      spektrum_zeichnen(canvas, m, palette, form, system_decimal_separator());
     } else if (std::string(c.view) == "even-odd") {
       ger_unger_zeichnen(canvas, s, palette, s.fktnr);
     }
@@ -129,6 +130,71 @@ TEST(Picture, EachLanguageIsItsReferencePictures) {
       EXPECT_EQ(QImage::fromData(r.out).convertToFormat(QImage::Format_RGB32),
                 QImage(file.filePath()).convertToFormat(QImage::Format_RGB32));
     }
+  }
+}
+
+// A font configuration that names no fonts at all, as on a server without them.
+QString no_fonts(const QTemporaryDir& folder) {
+  const QString config = folder.filePath("fonts.conf");
+  put_file(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  return config;
+}
+
+// The letters come with the program: with the machine's fonts hidden from it, every scale gives
+// the bytes it gives with them, and at scale 1 the reference picture.
+TEST(Picture, NoFontOfTheMachineChangesAPixel) {
+  QTemporaryDir folder;
+  const std::string config = no_fonts(folder).toStdString();
+  const Case c{"spectrum", "amplitude-phase", 2, 135, 7, false, 2};
+  for (const char* scale : {"1", "1.25", "1.5", "1.75", "2", "2.5", "3", "4", "5", "6", "7", "8"}) {
+    SCOPED_TRACE(scale);
+    const QStringList args = arguments(c, "-") << "--lang"
+                                               << "en"
+                                               << "--scale" << scale;
+    const ExportRun own = run_export(args, {.environment = {{"LC_ALL", "C"}}});
+    const ExportRun hidden =
+        run_export(args, {.environment = {{"LC_ALL", "C"}, {"FONTCONFIG_FILE", config}}});
+    ASSERT_EQ(own.status, 0) << own.err.toStdString();
+    ASSERT_EQ(hidden.status, 0) << hidden.err.toStdString();
+    EXPECT_TRUE(own.out == hidden.out) << "the PNGs differ";
+    if (std::string_view(scale) == "1") {
+      EXPECT_EQ(QImage::fromData(hidden.out).convertToFormat(QImage::Format_RGB32),
+                QImage(QStringLiteral(KALDERINO_SOURCE_DIR
+                                      "/tests/goldens/en/f=2,alpha=135,n=7,"
+                                      "harm=0,view=spectrum,form=amplitude-phase,scheme=2.png"))
+                    .convertToFormat(QImage::Format_RGB32));
+    }
+  }
+}
+
+// The phase column writes the decimal separator of the locale the exporter runs in, with the
+// letters the window and the page draw it with, also the Arabic and Persian one that the Latin
+// faces lack, and whether or not the machine has a face with it.
+TEST(Picture, PhaseColumnHasTheLocalesDecimalSeparator) {
+  const Setting setting =
+      *parse_fragment("f=1&alpha=30&n=7&harm=0&view=spectrum&form=amplitude-phase&scheme=0");
+  const auto drawn_with = [&](const std::string& separator) {
+    QImage image(kClientWidth, kPictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      ImageCanvas canvas(image);
+      draw_picture(canvas, setting, separator);
+    }
+    return image.copy(0, 0, kPictureWidth, kPictureHeight);
+  };
+  const QImage with_point = drawn_with(".");
+  QTemporaryDir folder;
+  const std::string config = no_fonts(folder).toStdString();
+  const Case c{"spectrum", "amplitude-phase", 1, 30, 7, false, 0};
+  for (const auto& [locale, separator] :
+       {std::pair{"C", "."}, {"de_DE.UTF-8", ","}, {"fa_IR.UTF-8", "٫"}, {"ar_EG.UTF-8", "٫"}}) {
+    SCOPED_TRACE(locale);
+    const ExportRun r = run_export(
+        arguments(c, "-"), {.environment = {{"LC_ALL", locale}, {"FONTCONFIG_FILE", config}}});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage exported = QImage::fromData(r.out).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(exported, drawn_with(separator));
+    EXPECT_EQ(exported == with_point, std::string_view(separator) == ".");
   }
 }
 

@@ -170,12 +170,13 @@ TEST(Output, BinaryDataForATerminalIsRefusedUnlessForced) {
 // A picture larger than the memory the process may have (ulimit -v) is refused in one line,
 // whichever allocation fails: the drawing's, the encoder's or that of Qt's PDF writer in the
 // painter's destructor. The scale-8 drawing alone takes 8128 x 5712 x 4 bytes, 177 MiB; a PDF
-// runs short below about 100 MiB. Steps of 24 MiB meet each at least once.
+// runs short below about 100 MiB. Steps of 24 MiB meet each at least once, from a limit above
+// what the program with its libraries and its letters takes before it draws (about 75 MiB).
 TEST(Output, APictureThatDoesNotFitIntoMemoryIsNamed) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a memory limit";
 #endif
-  for (rlim_t mib = 72; mib <= 312; mib += 24) {
+  for (rlim_t mib = 76; mib <= 316; mib += 24) {
     for (const QString& output : {QStringLiteral("big.png"), QStringLiteral("big.pdf")}) {
       SCOPED_TRACE(std::to_string(mib) + " MiB, " + output.toStdString());
       QTemporaryDir folder;

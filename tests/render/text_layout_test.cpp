@@ -35,7 +35,7 @@ struct Box {
 
 // The ink of a text as the page and the window draw it, measured once per face and text.
 Box ink_of(int font_height, const std::string& text) {
-  static raster::BakedGlyphSource glyphs(raster::baked_faces());
+  static raster::BakedGlyphSource glyphs;
   static std::map<std::pair<int, std::string>, Box> known;
   const auto [it, fresh] = known.try_emplace({font_height, text});
   if (!fresh) return it->second;

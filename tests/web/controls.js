@@ -178,6 +178,9 @@ async function checkLanguages(file, sendPixels) {
     ['de-CH', `${phases}&lang=EN`, ENGLISH, `${phases}&lang=en`, '.'],
     ['de-CH', `${phases}&lang=en,de`, ENGLISH, `${phases}&lang=en`, '.'],
     ['en-US', `${phases}&lang=fr-CH,de_AT`, GERMAN, `${phases}&lang=de`, '.'],
+    // Arabic and Persian write U+066B, which the shared letters hold as the desktop draws it.
+    ['ar-EG', phases, GERMAN, phases, '\u066B'],
+    ['fa-IR', phases, GERMAN, phases, '\u066B'],
   ];
   for (const [languages, opened, texts, kept, separator] of cases) {
     const what = `${languages.length > 40 ? `${languages.slice(0, 12)}... (${languages.split(',').length} languages)` : languages} browser at #...${opened.slice(phases.length)}`;
