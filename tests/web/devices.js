@@ -204,6 +204,11 @@ async function checkSteps(browser, file, tieCheck) {
   for (const ratio of STEPS) {
     const page = await b.openPage(browser, file, FRAGMENT,
       { beforeLoad: (p) => p.setViewport({ width: 1100, height: 800, deviceScaleFactor: ratio }) });
+    if (ratio === STEPS[0]) {
+      // The page carries the letters of these ratios and of no other.
+      const carried = await page.evaluate(() => JSON.stringify(JSON.parse(Module.UTF8ToString(Module._kal_ratios()))));
+      check('the ratios the page draws at', carried, JSON.stringify(STEPS));
+    }
     for (const fragment of STEP_PICTURES) {
       await b.goToFragment(page, fragment);
       const width = await page.evaluate(() => document.getElementById('Bild').width);
