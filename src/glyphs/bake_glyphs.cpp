@@ -101,7 +101,7 @@ std::string table(double ratio, const std::vector<char32_t>& chars) {
       out.put<std::uint16_t>(g.height);
       out.put<std::int32_t>(g.advance);
       bits.append(reinterpret_cast<const char*>(g.bits),
-                  static_cast<std::size_t>((g.width + 7) / 8 * g.height));
+                  static_cast<std::size_t>((g.width + 7) / 8) * static_cast<std::size_t>(g.height));
     }
     for (const auto& [left, right] : pairs) {
       out.put<std::uint32_t>(left);

@@ -163,7 +163,8 @@ TEST(GlyphTables, AreTheFontEnginesLettersAtEveryRatio) {
       for (const raster::BakedGlyph& b : face.glyphs) {
         const raster::Glyph& g = b.glyph;
         const raster::Glyph& e = *qt.glyph(face.font_height, b.code);
-        const std::size_t size = static_cast<std::size_t>((g.width + 7) / 8 * g.height);
+        const auto size =
+            static_cast<std::size_t>((g.width + 7) / 8) * static_cast<std::size_t>(g.height);
         if (std::tie(g.left, g.top, g.width, g.height, g.advance) ==
                 std::tie(e.left, e.top, e.width, e.height, e.advance) &&
             std::equal(g.bits, g.bits + size, e.bits))
