@@ -18,13 +18,14 @@ namespace kalderino {
 namespace {
 
 // One step of the firing-angle scroll bar as the window handles it: new position, model
-// preparation, the view drawn into a backing image of the window's client size at the
-// argument's device pixel ratio (2: twice as many pixels each way). The angle moves on by one
-// degree per iteration and wraps after 180, so every position is visited in turn.
+// preparation, the view drawn into a backing image of the window's client size at a device pixel
+// ratio (2: twice as many pixels each way; 1.5, the picture of a phone, and 3 with fractions and
+// odd widths of their own). The angle moves on by one degree per iteration and wraps after 180,
+// so every position is visited in turn.
 template <typename Draw>
-void scroll_step(benchmark::State& state, Draw draw) {
-  const auto ratio = static_cast<int>(state.range(0));
-  QImage backing(kClientWidth * ratio, kClientHeight * ratio, QImage::Format_RGB32);
+void scroll_step(benchmark::State& state, double ratio, Draw draw) {
+  QImage backing(device_extent(kClientWidth, ratio), device_extent(kClientHeight, ratio),
+                 QImage::Format_RGB32);
   backing.setDevicePixelRatio(ratio);
   ImageCanvas canvas(backing);
   ProgramState s;
@@ -46,23 +47,27 @@ void scroll_step(benchmark::State& state, Draw draw) {
   }
 }
 
-// Every view of the table, as scroll_step/<name>_view with the name's '-' as '_'
-// (scroll_step/even_odd_view), at device pixel ratios 1 and 2.
+// Every view of the table, as scroll_step/<name>_view/<ratio> with the name's '-' as '_'
+// (scroll_step/even_odd_view/1.5), as tools/run-bench and bench/baseline.txt know them.
 const bool registered = [] {
+  const struct {
+    const char* name;
+    double ratio;
+  } ratios[] = {{"1", 1.0}, {"1.5", 1.5}, {"2", 2.0}, {"3", 3.0}};
   for (const ViewRow& row : kViews) {
-    std::string name = "scroll_step/" + std::string(row.name) + "_view";
-    std::replace(name.begin(), name.end(), '-', '_');
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [&row](benchmark::State& state) {
-                                   scroll_step(state, [&row](Canvas& c, const ProgramState& s,
-                                                             const FourierModel& m,
-                                                             const Palette& p) {
-                                     row.draw(c, {s, m, p, "."});
-                                   });
-                                 })
-        ->Arg(1)
-        ->Arg(2)
-        ->Unit(benchmark::kMicrosecond);
+    std::string view = "scroll_step/" + std::string(row.name) + "_view";
+    std::replace(view.begin(), view.end(), '-', '_');
+    for (const auto& ratio : ratios) {
+      benchmark::RegisterBenchmark((view + "/" + ratio.name).c_str(),
+                                   [&row, r = ratio.ratio](benchmark::State& state) {
+                                     scroll_step(state, r,
+                                                 [&row](Canvas& c, const ProgramState& s,
+                                                        const FourierModel& m, const Palette& p) {
+                                                   row.draw(c, {s, m, p, "."});
+                                                 });
+                                   })
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   return true;
 }();

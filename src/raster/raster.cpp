@@ -288,8 +288,13 @@ ScaledPen::ScaledPen(Pattern pattern, int width, double ratio)
                  ? on
                  : on + device_pixels((pattern.period - pattern.on) * ratio)) {}
 
-void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
-                 int& step) {
+namespace {
+
+// scaled_line onto any surface with set(x, y, colour) and fill(y, x0, x1, colour): the pixels,
+// or the list of a neighbour step's device pixels.
+template <typename Surface>
+void scaled_line_on(Surface& pixels, TPoint from, TPoint to, std::uint32_t colour,
+                    const ScaledPen& pen, int& step) {
   if (from == to) return;
   const bool x_major = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
   // Along the major axis a and across it b, in pixels of the drawing.
@@ -323,74 +328,72 @@ void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, c
   }
 }
 
-namespace {
-
-// At a whole-number ratio every position in a pen's calculation is a whole or half number of
-// device pixels, so a step to a neighbour sets the same device pixels wherever it starts, moved
-// with its first square. For a solid 1-pixel pen, the pen of a scaled curve, these are found
-// once per curve from scaled_line itself, drawn on a scratch surface from pixel (1, 1).
-class NeighbourSteps {
- public:
-  explicit NeighbourSteps(const ScaledPen& pen)
-      : ratio_(static_cast<int>(pen.ratio)),
-        known_(ratio_ == pen.ratio && ratio_ <= kLargestRatio && pen.on == pen.period &&
-               pen.half_width * 2 == ratio_) {
-    if (!known_) return;
-    const int size = 3 * ratio_;
-    std::array<std::uint32_t, std::size_t{9} * kLargestRatio * kLargestRatio> scratch{};
-    Pixels surface{reinterpret_cast<std::uint8_t*>(scratch.data()),
-                   static_cast<std::ptrdiff_t>(size * sizeof(std::uint32_t)), size, size};
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx == 0 && dy == 0) continue;
-        std::fill(scratch.begin(), scratch.end(), 0);
-        int step = 0;
-        scaled_line(surface, {1, 1}, {1 + dx, 1 + dy}, 1, pen, step);
-        Stamp& stamp = stamps_[index(dx, dy)];
-        const std::uint32_t* pixel = scratch.data();
-        for (int y = 0; y < size; ++y)
-          for (int x = 0; x < size; ++x, ++pixel)
-            if (*pixel != 0 && stamp.count < kMost)
-              stamp.pixels[stamp.count++] = {x - ratio_, y - ratio_};
-      }
-    }
+// The device pixels of a step, listed instead of set.
+struct PixelList {
+  std::vector<TPoint>& points;
+  void set(int x, int y, std::uint32_t) { points.push_back({x, y}); }
+  void fill(int y, int x0, int x1, std::uint32_t) {
+    for (int x = x0; x <= x1; ++x) points.push_back({x, y});
   }
-
-  // Draws the step from `from` to its neighbour `to` and counts it in `step`; false where the
-  // pen has no such steps.
-  bool draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int& step) const {
-    if (!known_ || from == to || !neighbours(from, to)) return false;
-    const Stamp& stamp = stamps_[index(to.x - from.x, to.y - from.y)];
-    for (int i = 0; i < stamp.count; ++i)
-      pixels.set(from.x * ratio_ + stamp.pixels[i].x, from.y * ratio_ + stamp.pixels[i].y, colour);
-    step += ratio_;  // the device pixels along one square
-    return true;
-  }
-
- private:
-  static constexpr int kLargestRatio = 8;  // the exporter's largest scale
-  static int index(int dx, int dy) { return (dy + 1) * 3 + dx + 1; }
-
-  // A step sets `ratio` device pixels across the line at each of the `ratio` along it.
-  static constexpr int kMost = kLargestRatio * kLargestRatio;
-  struct Stamp {
-    std::array<TPoint, kMost> pixels;
-    int count = 0;
-  };
-
-  int ratio_;
-  bool known_;
-  std::array<Stamp, 9> stamps_;
 };
+
+// The largest q of a ratio p / q that keeps neighbour steps: the exporter's scales go down to
+// quarters; eighths cost 64 * 8 steps at most.
+constexpr int kLargestShift = 3;
 
 }  // namespace
 
+void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
+                 int& step) {
+  scaled_line_on(pixels, from, to, colour, pen, step);
+}
+
+NeighbourSteps::NeighbourSteps(const ScaledPen& pen) : pen_(pen) {
+  if (pen.on != pen.period) return;
+  for (int shift = 0; shift <= kLargestShift; ++shift) {
+    const double p = pen.ratio * (1 << shift);
+    // Multiplying by a power of two is exact, so this holds only for a ratio of exactly p / q.
+    if (p == std::floor(p) && p >= 1 && p <= 64) {
+      shift_ = shift;
+      device_period_ = static_cast<int>(p);
+      stamps_.resize(std::size_t{9} << (2 * shift));
+      return;
+    }
+  }
+}
+
+void NeighbourSteps::make(Stamp& s, TPoint from, TPoint to) {
+  s.first = static_cast<int>(offsets_.size());
+  PixelList list{offsets_};
+  scaled_line_on(list, from, to, 0, pen_, s.along);
+  s.count = static_cast<int>(offsets_.size()) - s.first;
+}
+
+bool NeighbourSteps::draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour,
+                          int& step) {
+  if (shift_ < 0 || from == to || !neighbours(from, to)) return false;
+  const int mask = (1 << shift_) - 1;
+  const int rx = from.x & mask, ry = from.y & mask, dx = to.x - from.x, dy = to.y - from.y;
+  Stamp& s = stamps_[(static_cast<std::size_t>(ry << shift_ | rx) * 9) + (dy + 1) * 3 + dx + 1];
+  if (s.first < 0) make(s, {rx, ry}, {rx + dx, ry + dy});
+  // The arithmetic shift takes negative positions to the period at or before them.
+  const int base_x = (from.x >> shift_) * device_period_;
+  const int base_y = (from.y >> shift_) * device_period_;
+  // Copies the compiler may keep in registers: the pixels written could otherwise be the
+  // surface's own numbers.
+  Pixels surface = pixels;
+  const TPoint* offset = offsets_.data() + s.first;
+  for (int i = 0; i < s.count; ++i)
+    surface.set(base_x + offset[i].x, base_y + offset[i].y, colour);
+  step += s.along;
+  return true;
+}
+
 void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
-                     const ScaledPen& pen, int& step) {
-  const NeighbourSteps neighbour_steps(pen);
+                     NeighbourSteps& steps, int& step) {
   for (std::size_t i = 1; i < points.size(); ++i) {
-    if (!neighbour_steps.draw(pixels, points[i - 1], points[i], colour, step))
-      scaled_line(pixels, points[i - 1], points[i], colour, pen, step);
+    if (!steps.draw(pixels, points[i - 1], points[i], colour, step))
+      scaled_line(pixels, points[i - 1], points[i], colour, steps.pen(), step);
   }
 }
 

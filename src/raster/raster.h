@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "views/canvas.h"
 
@@ -154,10 +155,41 @@ struct ScaledPen {
 void scaled_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, const ScaledPen& pen,
                  int& step);
 
-// scaled_line(pixels, points[i - 1], points[i], colour, pen, step) for each point after the
-// first. At a whole-number ratio a solid 1-pixel pen's steps to neighbouring pixels, most of a
-// sampled curve's, are worked out once per curve instead of once per step.
+// The steps of a solid pen to a neighbouring pixel, most of a sampled curve's, as scaled_line
+// draws them, kept from curve to curve. At a ratio p / q with q a power of two up to 8 (every
+// ratio of the page and the exporter), every position in scaled_line's calculation is an exact
+// binary fraction, so a step from (x, y) sets the device pixels of the step from
+// (x mod q, y mod q), moved by p device pixels for every q pixels of the drawing; each of these
+// q * q * 8 steps is worked out the first time a curve takes it. At other ratios and for dotted
+// and dashed pens nothing is kept, and draw() always declines.
+class NeighbourSteps {
+ public:
+  explicit NeighbourSteps(const ScaledPen& pen);
+
+  const ScaledPen& pen() const { return pen_; }
+  // Draws the step from `from` to its neighbour `to` and counts it in `step` as scaled_line
+  // would; false, having drawn nothing, where `to` is no neighbour or the pen keeps no steps.
+  bool draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int& step);
+
+ private:
+  struct Stamp {
+    int first = -1;  // into offsets_; -1 until the step is first taken
+    int count = 0;
+    int along = 0;  // what the step adds to the pattern's count
+  };
+  // Lists the device pixels of the step from `from` to `to`, a step from (x mod q, y mod q).
+  void make(Stamp& s, TPoint from, TPoint to);
+
+  ScaledPen pen_;
+  int shift_ = -1;          // q = 1 << shift_; -1 where no steps are kept
+  int device_period_ = 0;   // p
+  std::vector<Stamp> stamps_;
+  std::vector<TPoint> offsets_;  // device pixels from (x - x mod q, y - y mod q) * ratio
+};
+
+// scaled_line(pixels, points[i - 1], points[i], colour, steps.pen(), step) for each point after
+// the first, with the steps to neighbouring pixels that `steps` keeps.
 void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
-                     const ScaledPen& pen, int& step);
+                     NeighbourSteps& steps, int& step);
 
 }  // namespace kalderino::raster

@@ -102,12 +102,21 @@ void RasterCanvas::Polyline(std::span<const TPoint> points) {
       pixels_.contains(high.x, high.y)) {
     solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
   } else if (ratio_ != 1.0 && (width == 1 || ends_flat(width))) {
-    scaled_polyline(pixels_, points, pixel(Pen.Color), {pattern_of(Pen), width, ratio_},
+    scaled_polyline(pixels_, points, pixel(Pen.Color), steps_of({pattern_of(Pen), width, ratio_}),
                     pattern_step_);
   } else {
     for (std::size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);
   }
   PenPos = points.back();
+}
+
+NeighbourSteps& RasterCanvas::steps_of(const ScaledPen& pen) {
+  const auto same = [&pen](const ScaledPen& kept) {
+    return kept.ratio == pen.ratio && kept.half_width == pen.half_width && kept.on == pen.on &&
+           kept.period == pen.period;
+  };
+  if (!steps_ || !same(steps_->pen())) steps_.emplace(pen);
+  return *steps_;
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {

@@ -55,6 +55,8 @@ class RasterCanvas : public Canvas {
   void segment(TPoint from, TPoint to);
   void draw_line(TPoint from, TPoint to, int& step);
   std::uint32_t pixel(TColor c) const { return pixel_of(c, pixels_.channels); }
+  // The neighbour steps of the pen, kept while curves are drawn with the same one.
+  NeighbourSteps& steps_of(const ScaledPen& pen);
 
   Pixels pixels_;
   GlyphSource* glyphs_;
@@ -65,6 +67,7 @@ class RasterCanvas : public Canvas {
   // stays as it is, and clearing it would cost a view more time than drawing its curves.
   Box drawn_;  // the whole surface until it is first cleared, or after a retarget
   std::optional<std::uint32_t> cleared_;  // the colour of everything outside drawn_
+  std::optional<NeighbourSteps> steps_;
 };
 
 // The code points of UTF-8 text; every byte that does not begin a whole sequence stands for

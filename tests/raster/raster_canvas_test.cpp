@@ -234,8 +234,11 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
 // A canvas draws a whole curve in one go; it must set the pixels that MoveTo and LineTo through
 // the same points set, and leave pen and pattern where they leave them. A curve of steep, flat
 // and repeated points, on the surface and leaving it on every side, with every kind of pen at
-// ratios 1, 1.25, 2 and 3; one more dotted line after it shows where the pattern stands. Steps to
-// each of the eight neighbours and to the same point come between the longer ones.
+// every ratio of the page (quarters, halves and whole numbers); one more dotted line after it
+// shows where the pattern stands. Steps to each of the eight neighbours and to the same point
+// come between the longer ones, from points of every remainder by four, negative ones too. The
+// canvas keeps the steps of a pen from curve to curve: the pens follow each other on one canvas,
+// and the first comes again last, so that a kept step of another pen would show.
 TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
   const std::vector<TPoint> on_surface{{0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},
                                        {31, 6},  {32, 39}, {39, 38}, {38, 0},  {20, 12}, {21, 12},
@@ -250,15 +253,15 @@ TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
                        {psSolid, clNavy, 2},
                        {psSolid, clNavy, 3}};
   TwoLetters letters;
-  for (const double ratio : {1.0, 1.25, 2.0, 3.0}) {
+  for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
     const int size = static_cast<int>(40 * ratio);
-    for (const TPen& pen : pens) {
-      for (const std::vector<TPoint>& points : {on_surface, leaving}) {
+    for (const std::vector<TPoint>& points : {on_surface, leaving}) {
+      Surface whole(size, size), segments(size, size);
+      RasterCanvas a(whole.pixels(), letters, ratio), b(segments.pixels(), letters, ratio);
+      for (const TPen& pen : {pens[0], pens[1], pens[2], pens[3], pens[4], pens[0]}) {
         SCOPED_TRACE(::testing::Message()
                      << "ratio " << ratio << ", style " << pen.Style << ", width " << pen.Width
                      << ", " << points.size() << " points");
-        Surface whole(size, size), segments(size, size);
-        RasterCanvas a(whole.pixels(), letters, ratio), b(segments.pixels(), letters, ratio);
         a.Pen = b.Pen = pen;
         a.Polyline(points);
         b.MoveTo(points[0].x, points[0].y);
@@ -268,6 +271,9 @@ TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
         a.LineTo(20, 39);
         b.LineTo(20, 39);
         ASSERT_EQ(whole.data, segments.data);
+        // The next pen draws over a cleared surface, so that its own pixels are compared.
+        a.Refresh();
+        b.Refresh();
       }
     }
   }
