@@ -88,7 +88,12 @@ async function main() {
   process.exit(status);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+// The WebKit test shows some of the same settings.
+module.exports = { settings };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
