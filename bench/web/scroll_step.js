@@ -5,7 +5,7 @@
 // benchmark, each repetition gives the mean step of a walk through all positions, and the
 // median of the repetitions is the figure; the views' repetitions are interleaved at random.
 // Also the first full drawing after a load (window.kalderinoFirstDrawMs), over fresh loads. All
-// of it at device pixel ratios 1 and 2.
+// of it at device pixel ratios 1, 1.5, 2 and 3.
 // Prints lines "browser_step_ms VIEW RATIO MEDIAN" and "first_draw_ms RATIO MEDIAN MAX".
 // Usage: node scroll_step.js page.html VIEW...   VIEW as the native benchmark names it
 // (even_odd_view for the view even-odd).   Environment: REPETITIONS (default 10), LOADS (5)
@@ -63,7 +63,7 @@ async function main() {
   const loads = Number(process.env.LOADS || 5);
   const browser = await b.launchChromium();
   try {
-    for (const ratio of [1, 2]) {
+    for (const ratio of [1, 1.5, 2, 3]) {
       const firstDraws = [];
       for (let i = 0; i < loads; i++) {
         const page = await openAt(browser, file, ratio);
