@@ -3,7 +3,8 @@
 // each step the fragment, the information line, the caption of Bfkt and the function caption
 // are checked, and the drawing area goes to web_tie_check against the exporter's picture of the
 // state the fragment names. Then links: a fragment opens its state, a bad one the start state.
-// One picture is also compared with a PNG of the real kalderino-export.
+// One picture is also compared with a PNG of the real kalderino-export. Without scripts the page
+// says what it needs.
 // Usage: node controls.js WEB_TIE_CHECK KALDERINO_EXPORT [page.html]
 'use strict';
 
@@ -16,6 +17,10 @@ const b = require('./browser');
 const { failures, check, checkPageErrors, finish, startTieCheck } = require('./checks');
 
 const START = 'f=2&alpha=0&n=-1&harm=0&view=function&form=cos-sin&scheme=0';
+// What the page says where it cannot draw: without scripts, or without WebAssembly.
+const NO_PAGE = 'Diese Seite braucht JavaScript und WebAssembly: bitte JavaScript einschalten oder die Seite ' +
+  'in einem aktuellen Browser öffnen.This page needs JavaScript and WebAssembly: please switch JavaScript on ' +
+  'or open the page in a current browser.';
 
 function info(f, p) {
   return f === 1 ? ` STROMFLUSS VON   ${p} ° ...  180°` : ` STROMFLUSS VON   ${p} ° ...  180°  UND VON   ${p + 180}° ...   360°`;
@@ -491,6 +496,16 @@ async function main() {
       await de.close();
     }
     await checkLanguages(file, sendPixels);
+
+    // With scripts off the page says in both languages what it needs, over the empty page.
+    const off = await browser.newPage();
+    await off.setJavaScriptEnabled(false);
+    await off.goto(b.pageUrl(file), { waitUntil: 'load' });
+    check('without scripts: the sentence', await off.$eval('#Ohne', (e) => {
+      const box = e.getBoundingClientRect();
+      return box.width >= innerWidth && box.height >= innerHeight ? e.textContent.replace(/\s+/g, ' ') : 'not covering the page';
+    }), NO_PAGE);
+    await off.close();
 
     for (const p of [page, opened]) checkPageErrors(p);
   } finally {

@@ -4,7 +4,9 @@
 // exporter's pictures (up to the tie classes, which web_tie_check sorts out) and the English
 // reference pictures pixel for pixel; the controls clicked and keyed as a user would, each
 // step's fragment and picture checked; links, the bad ones opening the start state; the page's
-// language from the browser's, from the fragment and from the switch.
+// language from the browser's, from the fragment and from the switch. Then WebKit without
+// WebAssembly's vector instructions (its JavaScript engine's own switch), as older Safaris are:
+// the same pictures and controls; and without WebAssembly: the page says what it needs.
 // Usage: node webkit.js WEB_TIE_CHECK [page.html]
 'use strict';
 
@@ -178,6 +180,40 @@ async function main() {
     check('English browser: Bfkt', t.Bfkt, 'Plot of the periodic function  F2 ( phi )');
   } finally {
     await e.close();
+  }
+
+  // Without the vector instructions: every thirtieth setting and a control.
+  const plain = await launchWebKit({ LANG: 'C.UTF-8', JSC_useWasmSIMD: 'false' });
+  try {
+    await plain.go(b.pageUrl(file));
+    check('without vector instructions: start', await plain.run(drawn, 0), START);
+    for (const s of settings().filter((s, i) => i % 30 === 0)) {
+      check(`without vector instructions, #${s}: fragment`, await goTo(plain, s), s);
+      await tieCheck.send(s, await pixelsOf(plain));
+    }
+    const before = await frameOf(plain);
+    await plain.click('#Bspek');
+    const spectrum = await plain.run(drawn, before);
+    check('without vector instructions: spectrum', /view=spectrum/.test(spectrum), true);
+    await tieCheck.send(spectrum, await pixelsOf(plain));
+  } finally {
+    await plain.close();
+  }
+
+  // Without WebAssembly the sentence covers the page.
+  const none = await launchWebKit({ LANG: 'C.UTF-8', JSC_useWasm: 'false' });
+  try {
+    await none.go(b.pageUrl(file));
+    const said = await none.run(async () => {
+      const e = document.getElementById('Ohne');
+      const until = Date.now() + 10000;
+      while (e.hidden && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+      const box = e.getBoundingClientRect();
+      return box.width >= innerWidth && box.height >= innerHeight ? e.textContent.replace(/\s+/g, ' ') : 'not covering the page';
+    });
+    check('without WebAssembly: the sentence', said.startsWith('Diese Seite braucht JavaScript und WebAssembly') && said.includes('This page needs'), true);
+  } finally {
+    await none.close();
   }
 
   if ((await tieCheck.end()) !== 0) failures.push('differences beyond the tie classes (above)');

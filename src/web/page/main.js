@@ -128,5 +128,10 @@ function start() {
 }
 
 Module.print = (text) => console.log(text);
+// The compiled code stops where the browser has no WebAssembly or cannot compile it: the page
+// says so instead of showing empty controls.
+Module.onAbort = () => {
+  document.getElementById('Ohne').hidden = false;
+};
 Module.printErr = (text) => console.error(text);
 Module.onRuntimeInitialized = start;
