@@ -14,7 +14,8 @@
 // Prints lines
 //   walk CASE THROTTLE VIEW STEPS MISSED WORST_FRAME_MS
 //   drag CASE THROTTLE VIEW FRAMES NEWEST_PERCENT MAX_LAG_DEGREES FRAMES_TO_FINAL
-// Usage: node frame_step.js [page.html]   Environment: WALKS (walks per case, default 1)
+// Usage: node frame_step.js [page.html]   Environment: WALKS (walks per case, default 1), CASES
+// (a regular expression: only the cases whose names it finds, the drag's case among them)
 'use strict';
 
 const b = require('../../tests/web/browser');
@@ -176,9 +177,10 @@ async function drag(page, session) {
 async function main() {
   const file = b.pagePath(process.argv.slice(2));
   const walks = Number(process.env.WALKS || 1);
+  const chosen = (device) => new RegExp(process.env.CASES || '').test(device[0]);
   const browser = await b.launchChromium();
   try {
-    for (const device of CASES) {
+    for (const device of CASES.filter(chosen)) {
       for (const rate of device[5]) {
         for (const [view, fragment] of Object.entries(VIEWS)) {
           const page = await open(browser, file, device, fragment);
@@ -198,7 +200,7 @@ async function main() {
         }
       }
     }
-    for (const [view, fragment] of Object.entries(VIEWS)) {
+    for (const [view, fragment] of chosen(PHONE) ? Object.entries(VIEWS) : []) {
       const page = await open(browser, file, PHONE, fragment);
       const session = await page.createCDPSession();
       await session.send('Emulation.setCPUThrottlingRate', { rate: 6 });
