@@ -37,7 +37,8 @@ std::string faces() {
 }
 
 // "handler" says whether the compiled code handles a click ("click") or a new item or position
-// ("change"); "output" and "shows" whether the control shows a caption or a value of its state.
+// ("change"); "output" and "shows" whether the control shows a caption or a value of its state;
+// "atHand" whether the touch layout keeps it on screen.
 std::string controls() {
   JsonWriter out;
   out.begin_array();
@@ -54,7 +55,8 @@ std::string controls() {
         .member("role", kalderino::kControlRoleNames[static_cast<std::size_t>(c.role)])
         .member("handler", c.click != nullptr ? "click" : c.change != nullptr ? "change" : "")
         .member("output", c.output != nullptr)
-        .member("shows", c.shows != nullptr);
+        .member("shows", c.shows != nullptr)
+        .member("atHand", c.at_hand);
     if (c.kind == kalderino::ControlKind::scroll_bar) out.member("max", kalderino::kMaxPosition);
     out.end_object();
   }

@@ -95,6 +95,9 @@ struct Control {
   // A radio group's item or the scroll bar's position as the state holds it, which the control
   // shows after every handler and when a link opens a setting.
   int ProgramState::*shows = nullptr;
+  // Kept on screen beside the picture and the firing angle where the page's touch layout lets
+  // the rest of the panel scroll: the view buttons, the function switch and n - 1, n + 1.
+  bool at_hand = false;
 };
 
 // The window's title, the page's too. Its version is the program's: CMakeLists.txt reads it here.
@@ -144,7 +147,8 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .caption = "<--",
             .spoken_name = tr_noop("vorherige Funktion"),
-            .click = &WindowLogic::Bfktnr_zurClick},
+            .click = &WindowLogic::Bfktnr_zurClick,
+            .at_hand = true},
     Control{.id = "Bfktnr_vor",
             .parent = "Panel2",
             .kind = ControlKind::button,
@@ -155,7 +159,8 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .caption = "-->",
             .spoken_name = tr_noop("nächste Funktion"),
-            .click = &WindowLogic::Bfktnr_vorClick},
+            .click = &WindowLogic::Bfktnr_vorClick,
+            .at_hand = true},
     Control{.id = "Panel12",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -172,7 +177,8 @@ inline constexpr std::array kControls{
             .height = 25,
             .font = ControlFont::narrow,
             .click = &WindowLogic::Fkt_zeichnen,
-            .output = &WindowLogic::bfkt_caption},
+            .output = &WindowLogic::bfkt_caption,
+            .at_hand = true},
     Control{.id = "Panel5",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -246,7 +252,8 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .caption = "n : = n - 1",
             .spoken_name = tr_noop("Obergrenze n um eins verringern, n : = n - 1"),
-            .click = &WindowLogic::Bsummind_minClick},
+            .click = &WindowLogic::Bsummind_minClick,
+            .at_hand = true},
     Control{.id = "Bsummind_plu",
             .parent = "Panel3",
             .kind = ControlKind::button,
@@ -257,7 +264,8 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .caption = "n : = n + 1",
             .spoken_name = tr_noop("Obergrenze n um eins erhöhen, n : = n + 1"),
-            .click = &WindowLogic::Bsummind_pluClick},
+            .click = &WindowLogic::Bsummind_pluClick,
+            .at_hand = true},
     Control{.id = "Panel11",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -274,7 +282,8 @@ inline constexpr std::array kControls{
             .height = 25,
             .caption = tr_noop("Darstellung  gerader und ungerader Anteil"),
             .spoken_name = tr_noop("Darstellung gerader und ungerader Anteil"),
-            .click = &WindowLogic::Bger_ungerClick},
+            .click = &WindowLogic::Bger_ungerClick,
+            .at_hand = true},
     Control{.id = "Panel6",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -292,7 +301,8 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .caption = tr_noop("Darstellung des Linien-Spektrums  "),
             .spoken_name = tr_noop("Darstellung des Linien-Spektrums"),
-            .click = &WindowLogic::BspekClick},
+            .click = &WindowLogic::BspekClick,
+            .at_hand = true},
     Control{.id = "Panel7",
             .parent = "Pschalter",
             .kind = ControlKind::panel,

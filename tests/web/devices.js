@@ -2,7 +2,9 @@
 // The page on the screens a class uses, each emulated in Chromium (its size in CSS pixels, its
 // device pixel ratio, touch): the emulation must have taken; the page has no scroll bar, every
 // control lies inside the window (on a phone, inside its scrolling panel) with its caption
-// inside its box, every target is at least 44 CSS pixels where the pointer is coarse, and the
+// inside its box, the view buttons, the function switch and n - 1, n + 1 never in the scrolling
+// panel, which fades out and ends inside a row where it goes on, every target is at least 44
+// CSS pixels where the pointer is coarse, and the
 // canvas's backing store has the device pixels it covers, with the exporter's picture at that
 // ratio (up to the tie classes, which web_tie_check sorts out); that picture also at every ratio
 // of the set. On the touch screens a finger drags the firing angle, taps its -1 and +1 buttons
@@ -34,6 +36,8 @@ const DEVICES = [
   ['tablet 820 x 1180 at 200 %, portrait', 820, 1180, 2, true],
   ['phone 390 x 844 at 300 %, portrait', 390, 844, 3, true],
   ['phone 844 x 390 at 300 %, landscape', 844, 390, 3, true],
+  ['phone 412 x 780 at 262.5 %, portrait', 412, 780, 2.625, true],
+  ['phone 640 x 360 at 300 %, landscape', 640, 360, 3, true],
 ];
 
 function viewport([, width, height, dpr, touch]) {
@@ -64,9 +68,14 @@ function geometry() {
     const letters = document.createRange();
     letters.selectNodeContents(e);
     const caption = e.tagName === 'BUTTON' && e.textContent.trim() ? box(letters) : null;
-    controls.push({ id, target: targets.includes(c.kind), box: box(holder), caption, panel: scrolls ? box(panel) : null,
-      panelScroll: scrolls ? [panel.scrollTop, panel.scrollHeight] : null });
+    controls.push({ id, target: targets.includes(c.kind), atHand: Boolean(c.atHand), box: box(holder), caption,
+      panel: scrolls ? box(panel) : null, panelScroll: scrolls ? [panel.scrollTop, panel.scrollHeight] : null });
   }
+  // Whether a scrolling panel shows that it goes on: a fade at its end, and a row cut by it.
+  const panel = document.getElementById('Pschalter');
+  const end = panel.getBoundingClientRect().top + panel.clientTop + panel.clientHeight;
+  const rows = [...panel.children].filter((e) => e.getClientRects().length).map((e) => e.getBoundingClientRect());
+  const scrolling = document.body.classList.contains('touch') && panel.scrollHeight > panel.clientHeight;
   return {
     dpr: window.devicePixelRatio,
     coarse: matchMedia('(pointer: coarse)').matches,
@@ -76,6 +85,10 @@ function geometry() {
     canvas: { box: box(canvas), width: canvas.width, height: canvas.height },
     ratio: Module._kal_picture_width() / 751,
     controls,
+    goesOn: scrolling ? {
+      fade: getComputedStyle(panel).maskImage || getComputedStyle(panel).webkitMaskImage,
+      cut: rows.some((r) => r.top <= end - 24 && r.bottom >= end + 12),
+    } : null,
   };
 }
 
@@ -107,6 +120,13 @@ async function checkLayout(page, device, tieCheck, fragment) {
     if (cut) failures.push(`${name}: the caption of ${c.id} at ${JSON.stringify(c.caption)} runs out of ${JSON.stringify(c.box)}`);
     if (touch && c.target && (c.box.width < TARGET - 0.01 || c.box.height < TARGET - 0.01))
       failures.push(`${name}: ${c.id} is ${c.box.width} x ${c.box.height} CSS pixels`);
+    // The view buttons, the function switch and n - 1, n + 1 never scroll out of sight.
+    if (c.atHand && c.panel) failures.push(`${name}: ${c.id} lies in the scrolling panel`);
+  }
+  check(`${name}: controls kept at hand`, g.controls.filter((c) => c.atHand).length, 7);
+  if (g.goesOn) {
+    check(`${name}: the scrolling panel fades out at its end`, /gradient/.test(g.goesOn.fade), true);
+    check(`${name}: the scrolling panel ends inside a row`, g.goesOn.cut, true);
   }
   const canvas = g.canvas;
   const ratio = ratioOf(canvas.width);

@@ -12,6 +12,12 @@ const ANGLE_ROW = 44;
 const PANEL_WIDTH = 300;
 const PANEL_HEIGHT = 150;
 const GAP = 4;
+// The two rows of the controls kept at hand, under a portrait picture.
+const AT_HAND = 2 * 44 + GAP;
+// The scrolling panel ends inside one of its rows, this much of it shown and at least HIDDEN
+// not, so that the panel is seen to go on.
+const CUT_ROW = 24;
+const HIDDEN = 12;
 // A pinch zoom has settled when the visual viewport has kept still this long.
 const SETTLE_MS = 250;
 
@@ -33,7 +39,7 @@ export function windowFit(width, height, belowHeight, client) {
 export function touchFit(width, height, landscape, picture) {
   const room = landscape
     ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
-    : [width - 2 * GAP, height - ANGLE_ROW - PANEL_HEIGHT - 4 * GAP];
+    : [width - 2 * GAP, height - ANGLE_ROW - AT_HAND - PANEL_HEIGHT - 5 * GAP];
   return Math.max(0.1, Math.min(room[0] / picture.width, room[1] / picture.height));
 }
 
@@ -53,10 +59,20 @@ function onDevicePixel(at) {
 
 export class Layout {
   // `sizes`: the client area and the picture, each {width, height}. `parts`: the stage that
-  // holds the form and the row below it, the canvas, and the touch layout's place for the
-  // picture. `drawAt(ratio)` draws the picture anew at a ratio; `pictureSize()` gives its size in
-  // device pixels at the ratio drawn at.
+  // holds the form and the row below it, the canvas, the touch layout's place for the picture,
+  // the scrolling panel, the controls kept at hand (atHand) and their place (hand).
+  // `drawAt(ratio)` draws the picture anew at a ratio; `pictureSize()` gives its size in device
+  // pixels at the ratio drawn at.
   constructor(sizes, ratios, parts, drawAt, pictureSize) {
+    // Where each control kept at hand lives in the window's layout.
+    this.homes = parts.atHand.map((element) => ({ element, home: element.parentElement, next: element.nextSibling }));
+    parts.panel.addEventListener('scroll', () => this.showMore(), { passive: true });
+    // The panel's height follows the texts above it, and its rows their own, which the pictures
+    // bring (the coefficient table below the spectrum among them).
+    if (window.ResizeObserver) {
+      const resized = new ResizeObserver(() => this.cutRow());
+      for (const e of [parts.panel, ...parts.panel.children]) resized.observe(e, { box: 'border-box' });
+    }
     this.client = sizes.client;
     this.picture = sizes.picture;
     this.ratios = ratios;
@@ -84,6 +100,7 @@ export class Layout {
     const height = document.documentElement.clientHeight;
     document.body.classList.remove('touch', 'landscape');
     stage.style.transform = '';
+    this.gather(false);
     const belowHeight = below.offsetHeight;
     const fit = windowFit(width, height, belowHeight, this.client);
     if (!this.coarse.matches && fit >= READABLE_SCALE) this.windowLayout(width, height, fit, belowHeight);
@@ -105,12 +122,52 @@ export class Layout {
     const landscape = width > height;
     document.body.classList.add('touch');
     document.body.classList.toggle('landscape', landscape);
+    this.gather(true);
     const scale = this.scaleFor(touchFit(width, height, landscape, this.picture));
     const area = this.parts.area;
     area.style.width = `${this.picture.width * scale}px`;
     area.style.height = `${this.picture.height * scale}px`;
     const box = area.getBoundingClientRect();
     this.place(onDevicePixel(box.left + window.scrollX), onDevicePixel(box.top + window.scrollY), scale);
+  }
+
+  // The controls kept at hand go to their own place in the touch layout, and back to their
+  // panels, in their order, in the window's; a panel that keeps none of its controls there is
+  // left out of the touch layout.
+  // (Debian's emscripten optimiser garbles a destructuring loop variable.)
+  gather(touch) {
+    for (const c of [...this.homes].reverse()) {
+      if (touch) this.parts.hand.prepend(c.element);
+      else c.home.insertBefore(c.element, c.next);
+    }
+    for (const c of this.homes) {
+      c.home.classList.toggle('emptied', touch && !c.home.querySelector('button, input, select'));
+    }
+  }
+
+  // Where the scrolling panel does not end inside one of its rows, its rows move down until it
+  // does; and it fades out at its end while more lies below.
+  cutRow() {
+    const panel = this.parts.panel;
+    panel.style.paddingTop = '';
+    if (document.body.classList.contains('touch') && panel.scrollHeight > panel.clientHeight) {
+      const top = parseFloat(getComputedStyle(panel).paddingTop);
+      const rows = [...panel.children].filter((e) => e.getClientRects().length);
+      const cut = () => {
+        const bottom = panel.getBoundingClientRect().top + panel.clientTop + panel.clientHeight;
+        return rows.some((e) => {
+          const r = e.getBoundingClientRect();
+          return r.top <= bottom - CUT_ROW && r.bottom >= bottom + HIDDEN;
+        });
+      };
+      for (let down = 0; down <= 3 * CUT_ROW && !cut(); down += 4) panel.style.paddingTop = `${top + down}px`;
+    }
+    this.showMore();
+  }
+
+  showMore() {
+    const panel = this.parts.panel;
+    panel.classList.toggle('more', panel.scrollTop + panel.clientHeight < panel.scrollHeight - 1);
   }
 
   scaleFor(fit) {

@@ -118,7 +118,10 @@ function start() {
     show();
   }
   window.addEventListener('hashchange', followLink);
-  const parts = { stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area') };
+  const parts = {
+    stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area'), panel: byId(quit.control.parent),
+    hand: byId('at_hand'), atHand: table.filter((c) => c.atHand).map((c) => byId(c.id)),
+  };
   const drawAt = (ratio) => {
     bridge.drawAt(ratio, frames > 0);
     if (frames > 0) show();
