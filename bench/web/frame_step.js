@@ -14,17 +14,19 @@
 // Prints lines
 //   walk CASE THROTTLE VIEW STEPS MISSED WORST_FRAME_MS
 //   drag CASE THROTTLE VIEW FRAMES NEWEST_PERCENT MAX_LAG_DEGREES FRAMES_TO_FINAL
-// Usage: node frame_step.js [page.html]   Environment: WALKS (walks per case, default 1), CASES
+// Usage: node frame_step.js page.html VIEW...   VIEW as the native benchmark names it
+// (even_odd_view for the view even-odd).   Environment: WALKS (walks per case, default 1), CASES
 // (a regular expression: only the cases whose names it finds, the drag's case among them)
 'use strict';
 
 const b = require('../../tests/web/browser');
 
-const VIEWS = {
-  function_view: 'f=1&alpha=0&n=30&harm=1&view=function&form=cos-sin&scheme=0',
-  spectrum_view: 'f=1&alpha=0&n=30&harm=1&view=spectrum&form=cos-sin&scheme=0',
-  even_odd_view: 'f=1&alpha=0&n=30&harm=1&view=even-odd&form=cos-sin&scheme=0',
-};
+const VIEWS = Object.fromEntries(
+  process.argv.slice(3).map((v) => [
+    v,
+    `f=1&alpha=0&n=30&harm=1&view=${v.replace(/_view$/, '').replaceAll('_', '-')}&form=cos-sin&scheme=0`,
+  ]),
+);
 const MISSED_MS = 25;
 
 // [name, CSS width and height, device pixel ratio, touch, CPU throttling rates]

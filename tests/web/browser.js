@@ -123,16 +123,18 @@ async function fragmentOf(page) {
 // device pixels it is drawn at. Deflated in the page: the pictures are mostly background, and
 // the protocol carries text.
 async function canvasPixels(page) {
-  const b64 = await page.evaluate(async () => {
-    const canvas = document.getElementById('Bild');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const deflated = new Blob([data]).stream().pipeThrough(new CompressionStream('deflate'));
-    const bytes = new Uint8Array(await new Response(deflated).arrayBuffer());
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  });
-  return zlib.inflateSync(Buffer.from(b64, 'base64'));
+  return zlib.inflateSync(Buffer.from(await page.evaluate(deflatedCanvas), 'base64'));
+}
+
+// In the page: the canvas's RGBA bytes, deflated, as base64.
+async function deflatedCanvas() {
+  const canvas = document.getElementById('Bild');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const deflated = new Blob([data]).stream().pipeThrough(new CompressionStream('deflate'));
+  const bytes = new Uint8Array(await new Response(deflated).arrayBuffer());
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(s);
 }
 
 // A PNG as Qt writes it (8-bit RGB or RGBA, or palette-free grey, not interlaced) to RGBA bytes.
@@ -209,5 +211,5 @@ function differingPixels(a, wa, b, wb, w, h) {
 
 module.exports = {
   PICTURE_WIDTH, PICTURE_HEIGHT, pagePath, pageUrl, launchChromium, openPage, frame, afterNewFrame,
-  goToFragment, fragmentOf, canvasPixels, decodePng, differingPixels,
+  goToFragment, fragmentOf, canvasPixels, deflatedCanvas, decodePng, differingPixels,
 };

@@ -13,6 +13,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const b = require('./browser');
 const { failures, check, finish, startTieCheck } = require('./checks');
 const { settings } = require('./pixel_compare');
@@ -40,17 +41,6 @@ async function drawn(after) {
   return location.hash.slice(1);
 }
 
-// In the page: the drawing area's RGBA bytes, deflated and as base64 for the protocol.
-async function pixels() {
-  const canvas = document.getElementById('Bild');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const deflated = new Blob([data]).stream().pipeThrough(new CompressionStream('deflate'));
-  const bytes = new Uint8Array(await new Response(deflated).arrayBuffer());
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  return btoa(s);
-}
-
 function texts() {
   return {
     lang: document.documentElement.lang,
@@ -72,7 +62,7 @@ async function main() {
   const artifacts = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-webkit-'));
   const tieCheck = startTieCheck(checker, artifacts);
   const frameOf = (w) => w.run(() => Number(document.body.dataset.frame || 0));
-  const pixelsOf = async (w) => require('zlib').inflateSync(Buffer.from(await w.run(pixels), 'base64'));
+  const pixelsOf = async (w) => zlib.inflateSync(Buffer.from(await w.run(b.deflatedCanvas), 'base64'));
   // Goes to a fragment as a link does and waits for its picture: the fragment shown.
   const goTo = async (w, fragment) => {
     const before = await frameOf(w);

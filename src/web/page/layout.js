@@ -134,12 +134,17 @@ export class Layout {
   // The controls kept at hand go to their own place in the touch layout, and back to their
   // panels, in their order, in the window's; a panel that keeps none of its controls there is
   // left out of the touch layout.
-  // (Debian's emscripten optimiser garbles a destructuring loop variable.)
+  // A moved control loses the keyboard's focus, so they move only when the layout changes, and
+  // the focus goes back to where it was. (Debian's emscripten optimiser garbles a destructuring
+  // loop variable.)
   gather(touch) {
+    if (this.homes.length === 0 || (this.homes[0].element.parentElement === this.parts.hand) === touch) return;
+    const focused = document.activeElement;
     for (const c of [...this.homes].reverse()) {
       if (touch) this.parts.hand.prepend(c.element);
       else c.home.insertBefore(c.element, c.next);
     }
+    if (focused && focused !== document.activeElement) focused.focus({ preventScroll: true });
     for (const c of this.homes) {
       c.home.classList.toggle('emptied', touch && !c.home.querySelector('button, input, select'));
     }
