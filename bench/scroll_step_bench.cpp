@@ -58,15 +58,14 @@ const bool registered = [] {
     std::string view = "scroll_step/" + std::string(row.name) + "_view";
     std::replace(view.begin(), view.end(), '-', '_');
     for (const auto& ratio : ratios) {
-      benchmark::RegisterBenchmark((view + "/" + ratio.name).c_str(),
-                                   [&row, r = ratio.ratio](benchmark::State& state) {
-                                     scroll_step(state, r,
-                                                 [&row](Canvas& c, const ProgramState& s,
-                                                        const FourierModel& m, const Palette& p) {
-                                                   row.draw(c, {s, m, p, "."});
-                                                 });
-                                   })
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((view + "/" + ratio.name).c_str(), [&row, r = ratio.ratio](
+                                                                          benchmark::State& state) {
+        scroll_step(
+            state, r,
+            [&row](Canvas& c, const ProgramState& s, const FourierModel& m, const Palette& p) {
+              row.draw(c, {s, m, p, "."});
+            });
+      })->Unit(benchmark::kMicrosecond);
     }
   }
   return true;

@@ -53,7 +53,9 @@ std::string controls() {
         .member("height", c.height)
         .member("font", kalderino::face_of(c.font).name)
         .member("role", kalderino::kControlRoleNames[static_cast<std::size_t>(c.role)])
-        .member("handler", c.click != nullptr ? "click" : c.change != nullptr ? "change" : "")
+        .member("handler", c.click != nullptr    ? "click"
+                           : c.change != nullptr ? "change"
+                                                 : "")
         .member("output", c.output != nullptr)
         .member("shows", c.shows != nullptr)
         .member("atHand", c.at_hand);

@@ -370,7 +370,7 @@ void NeighbourSteps::make(Stamp& s, TPoint from, TPoint to) {
 }
 
 bool NeighbourSteps::draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour,
-                          int& step) {
+                          bool on_surface, int& step) {
   if (shift_ < 0 || from == to || !neighbours(from, to)) return false;
   const int mask = (1 << shift_) - 1;
   const int rx = from.x & mask, ry = from.y & mask, dx = to.x - from.x, dy = to.y - from.y;
@@ -383,16 +383,21 @@ bool NeighbourSteps::draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t 
   // surface's own numbers.
   Pixels surface = pixels;
   const TPoint* offset = offsets_.data() + s.first;
-  for (int i = 0; i < s.count; ++i)
-    surface.set(base_x + offset[i].x, base_y + offset[i].y, colour);
+  if (on_surface) {
+    for (int i = 0; i < s.count; ++i)
+      surface.put(base_x + offset[i].x, base_y + offset[i].y, colour);
+  } else {
+    for (int i = 0; i < s.count; ++i)
+      surface.set(base_x + offset[i].x, base_y + offset[i].y, colour);
+  }
   step += s.along;
   return true;
 }
 
 void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
-                     NeighbourSteps& steps, int& step) {
+                     NeighbourSteps& steps, bool on_surface, int& step) {
   for (std::size_t i = 1; i < points.size(); ++i) {
-    if (!steps.draw(pixels, points[i - 1], points[i], colour, step))
+    if (!steps.draw(pixels, points[i - 1], points[i], colour, on_surface, step))
       scaled_line(pixels, points[i - 1], points[i], colour, steps.pen(), step);
   }
 }

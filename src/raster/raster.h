@@ -169,7 +169,9 @@ class NeighbourSteps {
   const ScaledPen& pen() const { return pen_; }
   // Draws the step from `from` to its neighbour `to` and counts it in `step` as scaled_line
   // would; false, having drawn nothing, where `to` is no neighbour or the pen keeps no steps.
-  bool draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int& step);
+  // `on_surface`: every pixel the step sets is known to lie on the surface, unclipped.
+  bool draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, bool on_surface,
+            int& step);
 
  private:
   struct Stamp {
@@ -181,15 +183,16 @@ class NeighbourSteps {
   void make(Stamp& s, TPoint from, TPoint to);
 
   ScaledPen pen_;
-  int shift_ = -1;          // q = 1 << shift_; -1 where no steps are kept
-  int device_period_ = 0;   // p
+  int shift_ = -1;         // q = 1 << shift_; -1 where no steps are kept
+  int device_period_ = 0;  // p
   std::vector<Stamp> stamps_;
   std::vector<TPoint> offsets_;  // device pixels from (x - x mod q, y - y mod q) * ratio
 };
 
 // scaled_line(pixels, points[i - 1], points[i], colour, steps.pen(), step) for each point after
-// the first, with the steps to neighbouring pixels that `steps` keeps.
+// the first, with the steps to neighbouring pixels that `steps` keeps; those go unclipped where
+// `on_surface` says that the whole curve with its pen's width lies on the surface.
 void scaled_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_t colour,
-                     NeighbourSteps& steps, int& step);
+                     NeighbourSteps& steps, bool on_surface, int& step);
 
 }  // namespace kalderino::raster

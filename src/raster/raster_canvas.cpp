@@ -102,8 +102,15 @@ void RasterCanvas::Polyline(std::span<const TPoint> points) {
       pixels_.contains(high.x, high.y)) {
     solid_polyline(pixels_, points, pixel(Pen.Color), pattern_step_);
   } else if (ratio_ != 1.0 && (width == 1 || ends_flat(width))) {
+    // A line reaches less than its pen's width and one pixel beyond its points.
+    const double margin = width + 1;
+    const bool on_surface =
+        pixels_.contains(static_cast<int>(std::floor((low.x - margin) * ratio_)),
+                         static_cast<int>(std::floor((low.y - margin) * ratio_))) &&
+        pixels_.contains(static_cast<int>(std::ceil((high.x + margin) * ratio_)),
+                         static_cast<int>(std::ceil((high.y + margin) * ratio_)));
     scaled_polyline(pixels_, points, pixel(Pen.Color), steps_of({pattern_of(Pen), width, ratio_}),
-                    pattern_step_);
+                    on_surface, pattern_step_);
   } else {
     for (std::size_t i = 1; i < points.size(); ++i) segment(points[i - 1], points[i]);
   }

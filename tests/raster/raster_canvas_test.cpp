@@ -236,14 +236,18 @@ TEST(RasterLines, TwoPixelStepIsTheSquaresAtItsPoints) {
 // and repeated points, on the surface and leaving it on every side, with every kind of pen at
 // every ratio of the page (quarters, halves and whole numbers); one more dotted line after it
 // shows where the pattern stands. Steps to each of the eight neighbours and to the same point
-// come between the longer ones, from points of every remainder by four, negative ones too. The
-// canvas keeps the steps of a pen from curve to curve: the pens follow each other on one canvas,
-// and the first comes again last, so that a kept step of another pen would show.
+// come between the longer ones, from points of every remainder by four, negative ones too, and
+// the curve once more with room around it. The canvas keeps the steps of a pen from curve to
+// curve: the pens follow each other on one canvas, and the first comes again last, so that a
+// kept step of another pen would show.
 TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
   const std::vector<TPoint> on_surface{{0, 3},   {1, 20},  {2, 20},  {2, 20},  {9, 2},   {30, 5},
                                        {31, 6},  {32, 39}, {39, 38}, {38, 0},  {20, 12}, {21, 12},
                                        {22, 13}, {22, 14}, {21, 15}, {20, 15}, {19, 14}, {19, 14},
                                        {19, 13}, {20, 12}, {20, 11}, {21, 10}, {22, 10}};
+  // The same curve with room for every pen around it, which a canvas draws unclipped.
+  std::vector<TPoint> inside = on_surface;
+  for (TPoint& p : inside) p = {p.x + 4, p.y + 4};
   std::vector<TPoint> leaving = on_surface;
   leaving.insert(leaving.end(),
                  {{44, 10}, {20, -6}, {-5, 15}, {12, 47}, {13, 30}, {0, 1}, {-1, 0}, {0, 0}});
@@ -254,8 +258,11 @@ TEST(RasterCanvas, PolylineSetsThePixelsOfItsSegments) {
                        {psSolid, clNavy, 3}};
   TwoLetters letters;
   for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
-    const int size = static_cast<int>(40 * ratio);
-    for (const std::vector<TPoint>& points : {on_surface, leaving}) {
+    const std::pair<const std::vector<TPoint>*, int> curves[] = {
+        {&on_surface, 40}, {&inside, 48}, {&leaving, 40}};
+    for (const auto& [curve, extent] : curves) {
+      const std::vector<TPoint>& points = *curve;
+      const int size = static_cast<int>(extent * ratio);
       Surface whole(size, size), segments(size, size);
       RasterCanvas a(whole.pixels(), letters, ratio), b(segments.pixels(), letters, ratio);
       for (const TPen& pen : {pens[0], pens[1], pens[2], pens[3], pens[4], pens[0]}) {
