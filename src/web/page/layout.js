@@ -133,10 +133,9 @@ export class Layout {
 
   // The controls kept at hand go to their own place in the touch layout, and back to their
   // panels, in their order, in the window's; a panel that keeps none of its controls there is
-  // left out of the touch layout.
-  // A moved control loses the keyboard's focus, so they move only when the layout changes, and
-  // the focus goes back to where it was. (Debian's emscripten optimiser garbles a destructuring
-  // loop variable.)
+  // left out of the touch layout. A moved control loses the keyboard's focus, so they move only
+  // when the layout changes, and the focus goes back to where it was. (Debian's emscripten
+  // optimiser garbles a destructuring loop variable.)
   gather(touch) {
     if (this.homes.length === 0 || (this.homes[0].element.parentElement === this.parts.hand) === touch) return;
     const focused = document.activeElement;
