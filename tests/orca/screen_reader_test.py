@@ -281,7 +281,9 @@ def hear_page(reader, page, lang):
     spectrum's table and the picture's description, the last two in Orca's browse mode."""
     words = WORDS[lang]
     profile = os.path.join(reader.work, "chromium-" + lang)
-    browser = reader.start(["/usr/bin/chromium", "--no-sandbox", "--disable-gpu", "--no-first-run",
+    # Chromium's sandbox does not start as root, which CI is; a user keeps it.
+    sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+    browser = reader.start(["/usr/bin/chromium", *sandbox, "--disable-gpu", "--no-first-run",
                             "--force-renderer-accessibility", "--user-data-dir=" + profile,
                             "--lang=" + lang, "--accept-lang=" + lang,
                             "--disable-features=Translate", "--disable-background-networking",
