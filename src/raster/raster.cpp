@@ -374,7 +374,8 @@ bool NeighbourSteps::draw(Pixels& pixels, TPoint from, TPoint to, std::uint32_t 
   if (shift_ < 0 || from == to || !neighbours(from, to)) return false;
   const int mask = (1 << shift_) - 1;
   const int rx = from.x & mask, ry = from.y & mask, dx = to.x - from.x, dy = to.y - from.y;
-  Stamp& s = stamps_[(static_cast<std::size_t>(ry << shift_ | rx) * 9) + (dy + 1) * 3 + dx + 1];
+  Stamp& s = stamps_[(static_cast<std::size_t>(ry << shift_ | rx) * 9) +
+                      static_cast<std::size_t>(((dy + 1) * 3) + dx + 1)];
   if (s.first < 0) make(s, {rx, ry}, {rx + dx, ry + dy});
   // The arithmetic shift takes negative positions to the period at or before them.
   const int base_x = (from.x >> shift_) * device_period_;
