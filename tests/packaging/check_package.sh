@@ -72,10 +72,13 @@ deb)
   [ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] ||
     fail "Recommends: $(field Recommends)"
   depends=", $(field Depends),"
-  # Whatever this release calls the packages of the window's fonts and of the Qt libraries.
-  wanted=$(dpkg-query --search LiberationSans-Regular.ttf LiberationSansNarrow-Regular.ttf \
-             libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 | sed 's/:.*//' | sort -u)
-  [ -n "$wanted" ] || fail "dpkg-query knows no package of the fonts and Qt libraries"
+  # What each release calls the packages of the window's fonts and of the Qt libraries.
+  release=$(. /etc/os-release && echo "$VERSION_ID")
+  case $release in
+  12) wanted="fonts-liberation libqt6core6 libqt6gui6 libqt6widgets6" ;;
+  13) wanted="fonts-liberation fonts-liberation-sans-narrow libqt6core6t64 libqt6gui6 libqt6widgets6" ;;
+  *) fail "no packages known for Debian release '$release'" ;;
+  esac
   for package in $wanted; do
     case $depends in
     *", $package "* | *", $package,"*) ;;
