@@ -74,22 +74,27 @@ std::string optional_text(const std::optional<Real>& v, std::string_view none) {
   return v ? real_text(*v) : std::string(none);
 }
 
+// The powers and factors that a sweep's row and a setting's numbers both end with.
+void append_powers(Row& row, const Power& w, std::string_view none) {
+  row.insert(row.end(), {{"P", real_text(w.P)},
+                         {"Q_1", real_text(w.Q_1)},
+                         {"S", real_text(w.S)},
+                         {"D", real_text(w.D)},
+                         {"lambda", optional_text(w.lambda, none)},
+                         {"cos_phi_1", optional_text(w.cos_phi_1, none)},
+                         {"g", optional_text(w.g, none)}});
+}
+
 Row sweep_row(const SweepPoint& p, std::string_view none) {
-  const Power& w = p.power;
-  return {{"alpha_deg", std::to_string(p.alpha_deg)},
-          {"f_eff", real_text(p.f_eff)},
-          {"k", real_text(p.k)},
-          {"a_0", real_text(p.a_0)},
-          {"A_1", real_text(p.A_1)},
-          {"phi_1", real_text(p.phi_1)},
-          {"k_exact", real_text(p.k_exact)},
-          {"P", real_text(w.P)},
-          {"Q_1", real_text(w.Q_1)},
-          {"S", real_text(w.S)},
-          {"D", real_text(w.D)},
-          {"lambda", optional_text(w.lambda, none)},
-          {"cos_phi_1", optional_text(w.cos_phi_1, none)},
-          {"g", optional_text(w.g, none)}};
+  Row row = {{"alpha_deg", std::to_string(p.alpha_deg)},
+             {"f_eff", real_text(p.f_eff)},
+             {"k", real_text(p.k)},
+             {"a_0", real_text(p.a_0)},
+             {"A_1", real_text(p.A_1)},
+             {"phi_1", real_text(p.phi_1)},
+             {"k_exact", real_text(p.k_exact)}};
+  append_powers(row, p.power, none);
+  return row;
 }
 
 }  // namespace
@@ -112,30 +117,24 @@ std::string numbers_text(const NumbersRequest& r) {
   if (r.format == Format::csv) return csv_table(coefficients);
 
   const Power w = power_of(m, s);
-  const Row fields = {{"function", std::to_string(s.fktnr)},
-                      {"alpha_deg", std::to_string(s.position)},
-                      {"summind", std::to_string(s.summind)},
-                      {"titel", quoted(m.titel)},
-                      {"k", real_text(distortion_of(m, s.fkttyp[s.fktnr]))},
-                      {"k_text", quoted(m.k_text)},
-                      {"f_eff", real_text(m.f_eff)},
-                      {"eff_text", quoted(m.eff_text)},
-                      {"ps_min", real_text(m.ps_min)},
-                      {"ps_max", real_text(m.ps_max)},
-                      {"coefficients", json_array(coefficients, "  ")},
-                      {"k_exact", real_text(m.k_exact)},
-                      {"U", real_text(w.U)},
-                      {"I", real_text(w.I)},
-                      {"I_0", real_text(w.I_0)},
-                      {"I_1", real_text(w.I_1)},
-                      {"P", real_text(w.P)},
-                      {"Q_1", real_text(w.Q_1)},
-                      {"S", real_text(w.S)},
-                      {"D", real_text(w.D)},
-                      {"lambda", optional_text(w.lambda, "null")},
-                      {"cos_phi_1", optional_text(w.cos_phi_1, "null")},
-                      {"g", optional_text(w.g, "null")},
-                      {"thd_i", optional_text(w.thd, "null")}};
+  Row fields = {{"function", std::to_string(s.fktnr)},
+                {"alpha_deg", std::to_string(s.position)},
+                {"summind", std::to_string(s.summind)},
+                {"titel", quoted(m.titel)},
+                {"k", real_text(distortion_of(m, s.fkttyp[s.fktnr]))},
+                {"k_text", quoted(m.k_text)},
+                {"f_eff", real_text(m.f_eff)},
+                {"eff_text", quoted(m.eff_text)},
+                {"ps_min", real_text(m.ps_min)},
+                {"ps_max", real_text(m.ps_max)},
+                {"coefficients", json_array(coefficients, "  ")},
+                {"k_exact", real_text(m.k_exact)},
+                {"U", real_text(w.U)},
+                {"I", real_text(w.I)},
+                {"I_0", real_text(w.I_0)},
+                {"I_1", real_text(w.I_1)}};
+  append_powers(fields, w, "null");
+  fields.emplace_back("thd_i", optional_text(w.thd, "null"));
   return json_object(fields, "{\n  ", ",\n  ", "\n}\n");
 }
 
