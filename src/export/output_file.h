@@ -11,9 +11,9 @@ namespace kalderino {
 // to the file name (its bytes as given, so a name that is not UTF-8 is kept exactly).
 //
 // A file is written to a temporary file in the same folder (one without a name where the file
-// system can make one, so that not even SIGKILL leaves it behind), synced, and renamed over
-// the name only when every byte has arrived, so the name shows either its old contents or the
-// new ones.
+// system can make one, so that SIGKILL leaves it behind only in the instant between naming the
+// complete file and renaming it), synced, and renamed over the name only when every byte has
+// arrived, so the name shows either its old contents or the new ones.
 // A name whose last component is a symbolic link, a FIFO, a device, a socket or a folder is
 // refused; links among the folders before it are followed. A file that is read-only (for us,
 // or for everyone: root may write anything) is kept as the user asked unless force is set.
