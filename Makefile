@@ -64,13 +64,15 @@ web: configure
 package: build web
 	cmake --build $(BUILD) --target package
 
-# clang-tidy with the checks of .clang-tidy over our own sources (not Qt's generated ones) and
-# every header they include, in each build: the page's through its own compile database, parsed
-# for WebAssembly against emscripten's system headers as em++ compiles it.
+# clang-tidy with the checks of .clang-tidy over our own sources (the program's, the build
+# tools', the tests' and the benchmark's; not Qt's generated ones) and every header they include,
+# in each build: the page's through its own compile database, parsed for WebAssembly against
+# emscripten's system headers as em++ compiles it.
+LINTED = '^$(CURDIR)/(src|tests|bench)/'
 lint: build web
-	run-clang-tidy -p $(BUILD) -quiet '^$(CURDIR)/src/'
+	run-clang-tidy -p $(BUILD) -quiet $(LINTED)
 	run-clang-tidy -p $(WEB_BUILD) -quiet -extra-arg=--target=wasm32-unknown-emscripten \
-	  $(addprefix -extra-arg=,$(filter --sysroot=%,$(shell em++ --cflags))) '^$(CURDIR)/src/'
+	  $(addprefix -extra-arg=,$(filter --sysroot=%,$(shell em++ --cflags))) $(LINTED)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

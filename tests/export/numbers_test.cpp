@@ -39,7 +39,7 @@ std::vector<std::string> cells(const std::string& line) { return split(line + ',
 
 QJsonDocument parsed(const std::string& text) {
   QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   return doc;
 }

@@ -135,7 +135,7 @@ TEST(Picture, EachLanguageIsItsReferencePictures) {
 
 // A font configuration that names no fonts at all, as on a server without them.
 QString no_fonts(const QTemporaryDir& folder) {
-  const QString config = folder.filePath("fonts.conf");
+  QString config = folder.filePath("fonts.conf");
   put_file(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
   return config;
 }

@@ -18,11 +18,11 @@ constexpr std::uint32_t kPaper = 0xFFFFFFFF;
 struct Surface {
   int width, height;
   std::vector<std::uint32_t> data;
-  Surface(int w, int h) : width(w), height(h), data(static_cast<std::size_t>(w * h), kPaper) {}
+  Surface(int w, int h) : width(w), height(h), data(static_cast<std::size_t>(w) * h, kPaper) {}
   Pixels pixels() {
-    return {reinterpret_cast<std::uint8_t*>(data.data()), width * 4, width, height};
+    return {reinterpret_cast<std::uint8_t*>(data.data()), std::ptrdiff_t{width} * 4, width, height};
   }
-  std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y * width + x)]; }
+  std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y) * width + x]; }
   // '#' where not paper.
   std::string row(int y) const {
     std::string s;
@@ -188,7 +188,7 @@ TEST(RasterCanvas, CanvasByteOrderPutsRedFirstInMemory) {
     canvas.TextOut(3, 0, "I");
     const auto bytes = [&](int x, int y) {
       const auto* b =
-          reinterpret_cast<const std::uint8_t*>(&s.data[static_cast<std::size_t>(y * 12 + x)]);
+          reinterpret_cast<const std::uint8_t*>(&s.data[static_cast<std::size_t>(y) * 12 + x]);
       return std::vector<int>(b, b + 4);
     };
     const int d = static_cast<int>(ratio);

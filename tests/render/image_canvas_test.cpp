@@ -177,7 +177,7 @@ TEST(ImageCanvasLines, WidePensDrawSolidAroundTheLine) {
 // widths and through the bottom-right pixel corners for even ones.
 std::vector<QPoint> within_half_width(TPoint from, TPoint to, int width, QSize size) {
   const long long offset = width % 2 == 1 ? 1 : 2;
-  const long long ax = 2 * from.x + offset, ay = 2 * from.y + offset;
+  const long long ax = 2LL * from.x + offset, ay = 2LL * from.y + offset;
   const long long dx = 2LL * (to.x - from.x), dy = 2LL * (to.y - from.y);
   const long long length2 = dx * dx + dy * dy, w2 = 1LL * width * width;
   std::vector<QPoint> out;

@@ -40,9 +40,10 @@ Box ink_of(int font_height, const std::string& text) {
   const auto [it, fresh] = known.try_emplace({font_height, text});
   if (!fresh) return it->second;
   constexpr int kWidth = 1400, kHeight = 48, kAt = 8;
-  std::vector<std::uint32_t> pixels(kWidth * kHeight, 0xFFFFFFFFu);
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight, 0xFFFFFFFFu);
   raster::RasterCanvas canvas(
-      {reinterpret_cast<std::uint8_t*>(pixels.data()), kWidth * 4, kWidth, kHeight}, glyphs);
+      {reinterpret_cast<std::uint8_t*>(pixels.data()), std::ptrdiff_t{kWidth} * 4, kWidth, kHeight},
+      glyphs);
   canvas.Font = {clBlack, font_height};
   canvas.TextOut(kAt, kAt, text);
   Box box{kWidth, kHeight, 0, 0};

@@ -288,7 +288,7 @@ TEST(Smoke, StartsUnderAFileSizeLimitAndWithAPlatformNameInCapitals) {
   ASSERT_TRUE(x11.ok()) << "Xvfb did not start";
   QProcess program;
   program.setChildProcessModifier([] {
-    const rlimit limit{100 * 1024, 100 * 1024};
+    const rlimit limit{100UL * 1024, 100UL * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
   });
   QProcessEnvironment extra;

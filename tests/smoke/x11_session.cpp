@@ -52,7 +52,7 @@ std::optional<ScreenImage> X11Session::capture() const {
       run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
   if (xwd.size() < 100) return std::nullopt;
   // The header is a run of 32-bit big-endian fields; field 1 is the format version 7.
-  const auto field = [&](int i) { return qFromBigEndian<quint32>(xwd.constData() + 4 * i); };
+  const auto field = [&](qsizetype i) { return qFromBigEndian<quint32>(xwd.constData() + 4 * i); };
   if (field(1) != 7) return std::nullopt;
   const quint32 header_size = field(0), width = field(4), height = field(5);
   const quint32 byte_order = field(7), bits_per_pixel = field(11), bytes_per_line = field(12);
@@ -67,9 +67,10 @@ std::optional<ScreenImage> X11Session::capture() const {
   img.rgb.resize(static_cast<std::size_t>(width) * height);
   const int bytes = static_cast<int>(bits_per_pixel / 8);
   for (quint32 y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uchar*>(xwd.constData() + start + y * bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const uchar*>(xwd.constData() + start + qsizetype{y} * bytes_per_line);
     for (quint32 x = 0; x < width; ++x) {
-      const uchar* px = row + x * bytes;
+      const uchar* px = row + std::size_t{x} * bytes;
       quint32 v = 0;
       for (int b = 0; b < bytes; ++b)
         v |= static_cast<quint32>(byte_order == 0 ? px[b] : px[bytes - 1 - b]) << (8 * b);

@@ -57,6 +57,7 @@ inline ExportRun run_export_bytes(const std::vector<std::string>& args,
   std::vector<std::string> argv_text = {KALDERINO_EXPORT};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
   // Made before fork: the child of a threaded process may only make async-signal-safe calls.
@@ -68,6 +69,7 @@ inline ExportRun run_export_bytes(const std::vector<std::string>& args,
   for (const auto& [name, value] : setup.environment)
     if (value) env_text.push_back(name + "=" + *value);
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
 

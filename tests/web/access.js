@@ -123,7 +123,7 @@ function named(nodes, role, name) {
   return nodes.filter((n) => n.role === role && n.name === name);
 }
 
-async function settle(page) {
+async function settle() {
   await new Promise((r) => setTimeout(r, 900));
 }
 
@@ -143,7 +143,7 @@ async function checkNames(page, nodes, lang) {
 }
 
 async function checkTree(page, exporter) {
-  await settle(page);
+  await settle();
   let nodes = await tree(page);
   const picture = `Periodische Funktion F2: PHASENKALDERINO SINUS BIPOLAR, Zündwinkel 0 Grad, n gleich minus 1, ${said(exporter, 2, 0)}`;
   check('picture at start', named(nodes, 'image', picture).length, 1);
@@ -158,7 +158,7 @@ async function checkTree(page, exporter) {
 
   // The table of the spectrum view, unipolar at 90 degrees: a[1] = -1/(2 pi), b[1] = 1/4.
   await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0');
-  await settle(page);
+  await settle();
   nodes = await tree(page);
   check('picture of the spectrum', named(nodes, 'image', `Linien-Spektrum von F1, reelle Form: Kosinus- und Sinusanteile: PHASENKALDERINO SINUS UNIPOLAR, Zündwinkel 90 Grad, n gleich minus 1, ${said(exporter, 1, 90)}`).length, 1);
   check('heading of the table', nodes.filter((n) => n.role === 'heading').map((n) => n.name).join(' | '), 'Bild | Bedienung | Zahlen des Bildes');
@@ -175,7 +175,7 @@ async function checkTree(page, exporter) {
   }
 
   // A drag through ten degrees is announced once, where it comes to rest; a new view with it.
-  await settle(page);
+  await settle();
   await page.evaluate(() => {
     window.announced = [];
     new MutationObserver(() => window.announced.push(document.getElementById('Ansage').textContent))
@@ -183,13 +183,13 @@ async function checkTree(page, exporter) {
   });
   await page.focus('#SB_alpha');
   for (let i = 0; i < 10; i++) await page.keyboard.press('ArrowRight');
-  await settle(page);
+  await settle();
   const rest = `Zündwinkel 100 Grad, n gleich minus 1, ${said(exporter, 1, 100)}`;
   check('announced after the drag', JSON.stringify(await page.evaluate(() => window.announced)), JSON.stringify([rest]));
   nodes = await tree(page);
   check('live region in the tree', nodes.filter((n) => n.role === 'StaticText' && n.name === rest && n.parent && n.parent.role.value === 'status').length, 1);
   await page.click('#Bger_unger');
-  await settle(page);
+  await settle();
   check('announced view', await page.$eval('#Ansage', (e) => e.textContent), `Gerader und ungerader Anteil von F1. ${rest}`);
   check('no table outside the spectrum', (await tree(page)).filter((n) => n.role === 'table').length, 0);
 }
@@ -199,32 +199,32 @@ async function checkTree(page, exporter) {
 // decimal comma; axe-core over a view of each kind.
 async function checkEnglish(browser, file, exporter) {
   const page = await b.openPage(browser, file, 'lang=en');
-  await settle(page);
+  await settle();
   let nodes = await tree(page);
   check('English: picture at start', named(nodes, 'image', `Periodic function F2: PHASE-KALDERINO SINE BIPOLAR, Firing angle 0 degrees, n equals minus 1, ${said(exporter, 2, 0, 'en')}`).length, 1);
   await checkNames(page, nodes, 'en');
   await axe(page, 'English, function view');
 
   await b.goToFragment(page, 'f=1&alpha=90&n=-1&harm=0&view=spectrum&form=cos-sin&scheme=0&lang=en');
-  await settle(page);
+  await settle();
   nodes = await tree(page);
   check('English: picture of the spectrum', named(nodes, 'image', `Line spectrum of F1, real form: cosine and sine terms: PHASE-KALDERINO SINE UNIPOLAR, Firing angle 90 degrees, n equals minus 1, ${said(exporter, 1, 90, 'en')}`).length, 1);
   check('English: table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'COSINE TERMS | SINE TERMS');
   for (const cell of ['a [ 00 ] equals 0.1591549', 'DC COMPONENT']) check(`English: cell ${cell}`, named(nodes, 'cell', cell).length, 1);
   await axe(page, 'English, spectrum');
-  await settle(page);
+  await settle();
   const text = await copied(page, () => page.click('#Bkopieren'));
   const lines = String(text).split('\n');
   check('English: copied numbers', `${lines[0]} | ${lines[2]}`, 'n\ta [ n ]\tb [ n ] | 1\t-0,1591549\t0,2500000');
   check('English: copy announced', await page.$eval('#Ansage', (e) => e.textContent), 'Numbers copied to the clipboard');
   await page.click('#Bger_unger');
-  await settle(page);
+  await settle();
   check('English: announced view', await page.$eval('#Ansage', (e) => e.textContent), `Even and odd part of F1. Firing angle 90 degrees, n equals minus 1, ${said(exporter, 1, 90, 'en')}`);
 
   // The power view's table, bipolar at 90 degrees: P = 1/4, lambda = 1/sqrt(2), the distortion
   // worked by hand as sqrt(1/8 - 1/(2 pi^2)) / sqrt(1/(2 pi^2) + 1/8) = 65.0537564 %.
   await b.goToFragment(page, 'f=2&alpha=90&n=-1&harm=0&view=power&form=cos-sin&scheme=0&lang=en');
-  await settle(page);
+  await settle();
   nodes = await tree(page);
   check('English: power table heads', nodes.filter((n) => n.role === 'columnheader').map((n) => n.name).join(' | '), 'VOLTAGE AND CURRENT | POWER');
   check('English: power table rows', nodes.filter((n) => n.role === 'row').length, 7);
@@ -399,7 +399,7 @@ async function checkPlay(browser, file) {
   check('while it runs: announcements', (await page.evaluate(() => window.announced)).length, 0);
   await page.click('#Blauf');
   await stands('the toggle again');
-  await settle(page);
+  await settle();
   const announced = await page.evaluate(() => window.announced);
   check('once it stops: announcements', announced.length, 1);
   if (!String(announced[0]).includes(`Zündwinkel ${await alpha()} Grad`)) failures.push(`once it stops: announced "${announced[0]}"`);
@@ -463,7 +463,7 @@ async function main() {
       check(`${layout}: page keys from 45 degrees`, steps.join(' '), '55 45 35');
       // The touch layout shows the table as text below the panel's last control, once the
       // controls have rested.
-      await settle(page);
+      await settle();
       if (screen) {
         const table = await page.evaluate(() => {
           const t = document.getElementById('Zahlen').getBoundingClientRect();

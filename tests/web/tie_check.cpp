@@ -421,7 +421,7 @@ int self_test() {
       {"the sample on the firing angle the other way",
        "f=2&alpha=108&n=0&harm=1&view=function&form=re-im&scheme=2",
        [](const PictureRequest& r) {
-         const Rgb native = exporter_picture(r, ".");
+         Rgb native = exporter_picture(r, ".");
          for (const Real hair : {kNudge, -kNudge}) {
            Rgb p =
                changed_picture(r, ".", [hair](ProgramState& s, FourierModel&) { s.alpha += hair; });
