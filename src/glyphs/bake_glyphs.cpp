@@ -20,15 +20,12 @@
 #include "raster/baked_glyph_source.h"
 #include "raster/raster_canvas.h"
 #include "render/qt_glyph_source.h"
+#include "views/faces.h"
 
 namespace {
 
 using kalderino::QtGlyphSource;
 using kalderino::raster::Glyph;
-
-// Font.Height of the window font (tables, axes, captions of the views), of the even/odd
-// view's frame texts and of the caption strip.
-constexpr int kFontHeights[] = {-11, 18, -13};
 
 // Printable ASCII and Latin-1 (the German letters, °, ², ·, ±, µ), the typographic marks a
 // German text may carry, every letter of every translation in the catalogue, so that a new
@@ -81,8 +78,9 @@ std::string table(double ratio, const std::vector<char32_t>& chars) {
   const std::string origin = QtGlyphSource::origin();
   out.put<std::uint16_t>(static_cast<long long>(origin.size()));
   out.put_bytes(origin);
-  out.put<std::uint16_t>(std::size(kFontHeights));
-  for (const int height : kFontHeights) {
+  out.put<std::uint16_t>(kalderino::kDrawingFaces.size());
+  for (const kalderino::Face& face : kalderino::kDrawingFaces) {
+    const int height = face.height;
     std::vector<std::pair<char32_t, char32_t>> pairs;
     for (const char32_t left : chars)
       for (const char32_t right : chars)

@@ -10,36 +10,46 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "raster/baked_glyph_source.h"
+#include "views/faces.h"
 
 namespace kalderino {
 
 namespace {
 
-// The window font's character height in pixels; also what a font height of 0 stands for.
-constexpr int kWindowFontPixels = 11;
+// The face of the drawing area that a Font.Height stands for.
+const Face& drawing_face(int font_height) {
+  for (const Face& face : kDrawingFaces)
+    if (face.height == font_height) return face;
+  throw std::invalid_argument("no face of the drawing area has Font.Height " +
+                              std::to_string(font_height));
+}
 
-// The faces of the drawing area's letters, and the one that serves the letters they lack (the
-// decimal separator of Arabic and Persian, U+066B).
-const QString kSans = QStringLiteral("Liberation Sans");
-const QString kNarrow = QStringLiteral("Liberation Sans Narrow");
-const QString kFallback = QStringLiteral("DejaVu Sans");
-
-// A sans-serif face at the window font's pixel sizes. Full hinting keeps the small text crisp
-// and gives the same metrics in the window, in exported pictures and in tests. Aliased like
-// the lines, as the classic surface drew its bitmap face: a redraw full of table texts spends
-// a quarter less time than with grey-level edges blended into the picture.
-QFont window_font() {
+// The first of the face's families that is installed, with the fallback behind it for the
+// letters it lacks. Full hinting keeps the small text crisp and gives the same metrics in the
+// window, in exported pictures and in tests. Aliased like the lines, as the classic surface
+// drew its bitmap face: a redraw full of table texts spends a quarter less time than with
+// grey-level edges blended into the picture.
+QFont font_of(const Face& face) {
+  const QString fallback = QString::fromLatin1(kFallbackFamily);
+  QString family = fallback;
+  for (const char* name : face.families)
+    if (QFontDatabase::hasFamily(QString::fromLatin1(name))) {
+      family = QString::fromLatin1(name);
+      break;
+    }
   QFont font;
-  font.setFamilies({QFontDatabase::hasFamily(kSans) ? kSans : kFallback, kFallback});
+  font.setFamilies({family, fallback});
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferFullHinting);
   font.setStyleStrategy(QFont::NoAntialias);
-  font.setPixelSize(kWindowFontPixels);
   return font;
 }
 
@@ -57,10 +67,15 @@ int sixty_fourths(qreal pixels) { return static_cast<int>(std::lround(pixels * 6
 QtGlyphSource::QtGlyphSource(const QPaintDevice& device) : device_(device) {}
 
 std::string QtGlyphSource::origin() {
+  // Each face's own family once, then the fallback.
+  QStringList families;
+  for (const auto& face : kDrawingFaces)
+    if (!families.contains(QString::fromLatin1(face.families.front())))
+      families << QString::fromLatin1(face.families.front());
+  families << QString::fromLatin1(kFallbackFamily);
   std::string out;
-  for (const QString& family : {kSans, kNarrow, kFallback}) {
-    QFont font(family);
-    font.setPixelSize(kWindowFontPixels);
+  for (const QString& family : families) {
+    const QFont font(family);
     const QRawFont raw = QRawFont::fromFont(font);
     // The checksum of the whole file that a TrueType file keeps in its "head" table.
     const QByteArray head = raw.fontTable("head");
@@ -143,23 +158,18 @@ int QtGlyphSource::kerning(int font_height, char32_t left, char32_t right) {
 }
 
 // Font.Height < 0 is the character height, i.e. the pixel size; Font.Height > 0 the whole
-// character cell: the largest pixel size whose ascent + descent does not exceed it, in the
-// narrow face; 0 keeps the window font's size.
+// character cell: the largest pixel size whose ascent + descent does not exceed it.
 QtGlyphSource::Face& QtGlyphSource::face(int font_height) {
   if (const auto made = faces_.find(font_height); made != faces_.end()) return made->second;
-  QFont font = window_font();
+  QFont font = font_of(drawing_face(font_height));
   const auto cell_height = [&](int pixel_size) {
     font.setPixelSize(pixel_size);
     const QFontMetrics metrics(font, &device_);
     return metrics.ascent() + metrics.descent();
   };
-  if (font_height < 0) font.setPixelSize(-font_height);
-  if (font_height > 0) {
-    // Only the large frame texts are given by cell height. The layout's widths were made for a
-    // face narrower than Liberation Sans at that size (the underline of "SYMMETRIE(N):" is 100
-    // pixels, and the heading must end before the control panel); the narrow companion keeps
-    // them there.
-    if (QFontDatabase::hasFamily(kNarrow)) font.setFamilies({kNarrow, kFallback});
+  if (font_height < 0) {
+    font.setPixelSize(-font_height);
+  } else {
     int size = font_height;
     while (size > 1 && cell_height(size) > font_height) --size;
     font.setPixelSize(size);

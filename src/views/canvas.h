@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "views/faces.h"
+
 namespace kalderino {
 
 // 24-bit colour in blue-green-red order: the lowest byte is red.
@@ -37,11 +39,11 @@ struct TPen {
   bool operator==(const TPen&) const = default;
 };
 
-// Height as on the classic desktop surface: negative is the character height in pixels
-// (the window font is -11), positive is the height of the whole character cell.
+// Height as on the classic desktop surface: negative is the character height in pixels,
+// positive is the height of the whole character cell; one of the faces of views/faces.h.
 struct TFont {
   TColor Color = clBlack;
-  int Height = -11;
+  int Height = kWindowFace.height;
   bool operator==(const TFont&) const = default;
 };
 

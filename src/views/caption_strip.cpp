@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/caption_strip.h"
 
+#include "views/faces.h"
+
 namespace kalderino {
 
 namespace {
@@ -9,7 +11,6 @@ constexpr int kBevelWidth = 2;
 constexpr TColor kShadow = clGray;
 constexpr TColor kHighlight = clWhite;
 constexpr TPoint kCaptionAt{20, 10};
-constexpr int kCaptionHeight = -13;  // character height in pixels, as "Arial" 13 px
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void draw_caption_strip(Canvas& c, std::string_view caption) {
     c.LineTo(right, bottom);
     c.LineTo(left - 1, bottom);
   }
-  c.Font = {clBlack, kCaptionHeight};
+  c.Font = {clBlack, kHeadingFace.height};
   c.TextOut(kCaptionAt.x, kCaptionAt.y, caption);
   c.Pen = pen;
   c.Font = font;

@@ -13,7 +13,7 @@ inline constexpr int kCaptionStripWidth = 752;
 inline constexpr int kCaptionStripHeight = 34;
 
 // Paints the strip the way the window shows it: white, a lowered bevel two pixels wide and the
-// caption at (20, 10) in the 13-pixel sans-serif. The window paints its strip through this
+// caption at (20, 10) in the heading face. The window paints its strip through this
 // routine and the exporter draws it over its pictures, so both show the same pixels. The page
 // draws it on the view's own canvas: pen, font and position are left as they were found, for
 // the view's next drawing.

@@ -9,6 +9,7 @@
 #include "model/catalogue.h"
 #include "model/number_text.h"
 #include "model/waveform.h"
+#include "views/faces.h"
 
 namespace kalderino {
 
@@ -128,7 +129,7 @@ void ger_unger_zeichnen(Canvas& c, const ProgramState& s, const Palette& p, int 
   c.Font.Color = p.farbe_vg;
   c.Pen = {psDot, p.farbe_vg, 1};
   const int saved_height = c.Font.Height;
-  c.Font.Height = 18;
+  c.Font.Height = kFrameFace.height;
 
   const std::array<EvenOddPanel, 3> panels = even_odd_panels(s, n);
   const std::array<TColor, 3> colour{p.farbe_gu1, p.farbe_gu3, p.farbe_gu4};

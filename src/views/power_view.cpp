@@ -8,6 +8,7 @@
 #include "model/catalogue.h"
 #include "model/number_text.h"
 #include "views/angle_axes.h"
+#include "views/faces.h"
 #include "views/spectrum_view.h"
 
 namespace kalderino {
@@ -156,9 +157,9 @@ void leistungen_zeichnen(Canvas& c, const Palette& p, const PowerCurve& curve, i
   line(c, kColumnX[1] - 12, kTableTop, kColumnX[1] - 12, kFooterTop);
   line(c, -12, kFooterTop, 760, kFooterTop);
 
-  c.Font = {p.farbe_vg, -13};
+  c.Font = {p.farbe_vg, kHeadingFace.height};
   c.TextOut(20, 46, tr("KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha"));
-  c.Font.Height = -11;
+  c.Font.Height = kWindowFace.height;
   draw_angle_grid(c, p, kAxes, false);
   draw_angle_caption(c, kAxes);
   draw_curves(c, p, curve, position);

@@ -7,6 +7,7 @@
 #include "model/catalogue.h"
 #include "model/number_text.h"
 #include "views/angle_axes.h"
+#include "views/faces.h"
 
 namespace kalderino {
 
@@ -53,9 +54,9 @@ void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> swe
   c.Refresh();
   c.Pen = {psSolid, clGray, 3};
   c.Rectangle(2, 2, kSweepWidth - 1, kSweepHeight - 2);
-  c.Font = {p.farbe_vg, -13};
+  c.Font = {p.farbe_vg, kHeadingFace.height};
   c.TextOut(20, 14, tr("KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha"));
-  c.Font.Height = -11;
+  c.Font.Height = kWindowFace.height;
   draw_grid(c, p);
 
   for (std::size_t i = 0; i < sweeps.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "model/catalogue.h"
 #include "model/program_state.h"
 #include "views/caption_strip.h"
+#include "views/faces.h"
 #include "views/window_size.h"
 #include "window_logic/window_logic.h"
 
@@ -30,21 +31,22 @@ inline constexpr std::array<std::string_view, 10> kControlKindNames{
     "panel",       "plain_panel", "rule",       "button",        "label",
     "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
 
-// The window's sans-serif at 11 pixels, a narrow sans-serif at 13 and a sans-serif at 13.
+// The window's font, a narrow sans-serif and the heading face of the drawing area.
 enum class ControlFont { window, narrow, arial };
 
 // A face of the controls: the first of its families that is installed, at a height in pixels.
-// The Liberation faces travel with the program; the others stand in for them in a browser on a
-// system without them, with the metrics the layout was made for.
+// The window's font and the heading face are the drawing area's (views/faces.h; their negative
+// Font.Height is the character height in pixels); the narrow one at 13 pixels is the controls'
+// own.
 struct ControlFace {
   std::string_view name;  // in the page's description
   std::array<const char*, 3> families;
   int pixels;
 };
 inline constexpr std::array<ControlFace, 3> kControlFaces{{
-    {"window", {"Liberation Sans", "Arial", "DejaVu Sans"}, 11},
-    {"narrow", {"Liberation Sans Narrow", "Arial Narrow", "Nimbus Sans Narrow"}, 13},
-    {"arial", {"Liberation Sans", "Arial", "DejaVu Sans"}, 13},
+    {"window", kWindowFace.families, -kWindowFace.height},
+    {"narrow", kNarrowFamilies, 13},
+    {"arial", kHeadingFace.families, -kHeadingFace.height},
 }};
 constexpr const ControlFace& face_of(ControlFont font) {
   return kControlFaces[static_cast<std::size_t>(font)];
