@@ -53,7 +53,7 @@ async function openAt(browser, file, ratio, fragment) {
   const page = await b.openPage(browser, file, fragment,
     { beforeLoad: (p) => p.setViewport({ width: 1100, height: 800, deviceScaleFactor: ratio }) });
   const width = await page.evaluate(() => document.getElementById('Bild').width);
-  if (width !== Math.floor(751 * ratio + 0.5)) throw new Error(`the picture is ${width} pixels wide at ratio ${ratio}`);
+  if (width !== Math.floor(b.PICTURE_WIDTH * ratio + 0.5)) throw new Error(`the picture is ${width} pixels wide at ratio ${ratio}`);
   return page;
 }
 

@@ -14,6 +14,7 @@
 #include "model/real.h"
 #include "raster/baked_glyph_source.h"
 #include "sound/tone.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 
@@ -63,9 +64,9 @@ CLI::Validator member_of(const std::vector<std::string>& names) {
 // The largest --scale, in whole times the window's pixels.
 constexpr int kMaxScale = 8;
 
-// A whole number of 1 to 8, or one of the fractional steps a screen may be scaled by, at which
-// the page draws too, written in the fewest digits: "1.50" or "2.0" is refused.
-CLI::Validator picture_scale() {
+// The fractional steps a screen may be scaled by, at which the page draws too, written in the
+// fewest digits.
+std::vector<std::string> fractional_scales() {
   std::vector<std::string> steps;
   for (const raster::GlyphTable& table : raster::glyph_tables()) {
     const double ratio = table.ratio;
@@ -73,10 +74,21 @@ CLI::Validator picture_scale() {
     std::array<char, 16> digits{};
     steps.emplace_back(digits.data(), std::to_chars(digits.begin(), digits.end(), ratio).ptr);
   }
+  return steps;
+}
+
+// Every --scale, as the help and a refusal name them: "1..8, 1.25, 1.5, 1.75 or 2.5".
+std::string scales_named() {
+  const std::vector<std::string> steps = fractional_scales();
   std::string named = "1.." + std::to_string(kMaxScale);
   for (std::size_t i = 0; i < steps.size(); ++i)
     named += (i + 1 < steps.size() ? ", " : " or ") + steps[i];
-  return {[steps, named](std::string& text) {
+  return named;
+}
+
+// A whole number of 1 to 8, or one of the fractional steps: "1.50" or "2.0" is refused.
+CLI::Validator picture_scale() {
+  return {[steps = fractional_scales(), named = scales_named()](std::string& text) {
             if (std::find(steps.begin(), steps.end(), text) != steps.end()) return std::string();
             if (!whole_number()(text).empty()) return in_quotes(text) + " is not " + named;
             return in_range(1, kMaxScale)(text);
@@ -191,8 +203,9 @@ the next argument is the value whatever it looks like: --output -h names a
 file "-h", and an option left without its value takes the next option's name.
 Exit status: 0 done, 1 the output could not be written, 2 bad arguments.)";
 
-constexpr const char* kPictureNotes =
-    R"(The window's drawing area, 751 x 714 pixels, with its caption strip.
+std::string picture_notes() {
+  return "The window's drawing area, " + std::to_string(kPictureWidth) + " x " +
+         std::to_string(kPictureHeight) + R"( pixels, with its caption strip.
 FILE ending in .png: pixels as in the window; .svg: the same as vectors;
 .pdf: the same vectors on a page of the picture's size at 96 dpi.
 Colour schemes: 0 colours on white, 1 colours on black, 2 black on white.
@@ -200,6 +213,7 @@ Colour schemes: 0 colours on white, 1 colours on black, 2 black on white.
 resolution, e.g. for print. The file appears only when it is complete; a
 regular file of that name is replaced, a read-only one only with --force.
 With --output - the picture goes to standard output as --format says.)";
+}
 
 constexpr const char* kSweepNotes =
     R"(alpha_deg, f_eff, k, a_0, A_1, phi_1, k_exact and the power P, Q_1, S, D,
@@ -251,7 +265,7 @@ struct Commands {
 
     CLI::App& p = *(picture_command = app.add_subcommand(
                         "picture", "the window's drawing area as PNG, SVG or PDF"));
-    p.footer(kPictureNotes);
+    p.footer(picture_notes());
     Setting& s = picture.setting;
     add_choice(p, setting_field("view"), s, "the view to draw")->required();
     const SettingField& form_field = setting_field("form");
@@ -270,7 +284,7 @@ struct Commands {
     picture_format = add_choice(p, "--format", named_format, kPictureFormatNames,
                                 "the format on standard output (default png)");
     p.add_option("--scale", picture.scale,
-                 "PNG only: 1..8, 1.25, 1.5, 1.75 or 2.5 times the pixels (default 1)")
+                 "PNG only: " + scales_named() + " times the pixels (default 1)")
         ->transform(picture_scale())
         ->type_name("S");
     add_force(p, picture.force);

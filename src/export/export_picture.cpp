@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "export/output_file.h"
+#include "model/program_state.h"
 #include "model/sweep.h"
 #include "render/image_canvas.h"
 #include "render/vector_canvas.h"
@@ -92,7 +93,7 @@ std::optional<std::string> write_picture(const PictureRequest& r) {
 
 void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
   std::vector<Sweep> sweeps;
-  for (const int nr : {1, 2})
+  for (int nr = 1; nr <= kFunctions; ++nr)
     if (r.function.value_or(nr) == nr) sweeps.push_back(sweep_of(nr));
   const Palette& palette = scheme(0);
   c.WindowColor = palette.background;
@@ -101,7 +102,7 @@ void draw_sweep_picture(Canvas& c, const SweepRequest& r) {
 
 std::optional<std::string> write_sweep_picture(const SweepRequest& r) {
   return write_drawing(r.output, r.force, r.picture.value_or(PictureFormat::png),
-                       QSize(kSweepWidth, kSweepHeight), 1,
+                       QSize(kPictureWidth, kPictureHeight), 1,
                        [&](Canvas& c) { draw_sweep_picture(c, r); });
 }
 

@@ -40,7 +40,7 @@ struct SnapshotFile {
   enum class Status { Saved, NoFreeName, Failed };
   Status status;
   QString name;   // Saved, Failed
-  QString error;  // Failed: why, in German
+  QString error;  // Failed: why, in the program's language
 };
 
 // Writes `image` as an uncompressed 24-bit BMP under the first name from number `first` on
@@ -51,7 +51,8 @@ SnapshotFile write_snapshot(const QDir& folder, int first, const QImage& image);
 // 3 bytes a pixel padded to a multiple of 4.
 qint64 bmp_file_size(QSize picture);
 
-// Why creating or writing a file failed, for the system's error number, in German.
+// Why creating or writing a file failed, for the system's error number, in the program's
+// language.
 QString file_error_reason(int error_number);
 
 QString snapshot_question(QSize picture);

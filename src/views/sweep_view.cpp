@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "views/angle_axes.h"
 #include "views/faces.h"
+#include "views/window_size.h"
 
 namespace kalderino {
 
@@ -53,7 +54,7 @@ void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> swe
 
   c.Refresh();
   c.Pen = {psSolid, clGray, 3};
-  c.Rectangle(2, 2, kSweepWidth - 1, kSweepHeight - 2);
+  c.Rectangle(2, 2, kPictureWidth - 1, kPictureHeight - 2);
   c.Font = {p.farbe_vg, kHeadingFace.height};
   c.TextOut(20, 14, tr("KENNLINIEN ÜBER DEM ZÜNDWINKEL  alpha"));
   c.Font.Height = kWindowFace.height;

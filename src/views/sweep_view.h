@@ -9,11 +9,8 @@
 
 namespace kalderino {
 
-// The picture of the characteristic curves, as wide and high as the window's drawing area.
-inline constexpr int kSweepWidth = 751;
-inline constexpr int kSweepHeight = 714;
-
-// The characteristic curves over the firing angle 0..180 degrees: RMS value and amplitude of
+// The characteristic curves over the firing angle 0..180 degrees, a picture as wide and high as
+// the window's drawing area (window_size.h): RMS value and amplitude of
 // the fundamental on the left axis (0..1, in units of the peak), the distortion factor over
 // all harmonics in percent on the right axis, with a legend, for one function or for both.
 void kennlinien_zeichnen(Canvas& c, const Palette& p, std::span<const Sweep> sweeps);

@@ -102,7 +102,7 @@ std::vector<Picture> pictures_in(std::string_view language) {
           }
   testing::RecordingCanvas sweep;
   draw_sweep_picture(sweep, SweepRequest{});
-  out.push_back({"characteristic curves", kSweepWidth, sweep.ops});
+  out.push_back({"characteristic curves", kPictureWidth, sweep.ops});
   set_language("de");
   return out;
 }
