@@ -16,7 +16,6 @@ export class Spoken {
     Object.assign(this, parts, { bridge });
     const panel = parts.panel;
     this.named = table.filter((c) => c.spokenName).map((c) => ({ id: c.id, e: document.getElementById(c.id) }));
-    this.timer = 0;
     const heading = (id, text) => {
       const h = (id && document.getElementById(id)) || document.createElement('h2');
       Object.assign(h, { className: 'unseen', textContent: text });
@@ -32,18 +31,20 @@ export class Spoken {
     panel.append(this.numbersHeading, parts.numbers);
   }
 
-  // After every new picture: the angle and the controls' names at once, the rest once the
-  // controls have rested.
+  // After every new picture: the angle at once, and the controls' names where they changed.
   show() {
     this.bar.setAttribute('aria-valuetext', this.bridge.angleText());
     // Debian's emscripten optimiser mangles a destructuring loop variable.
-    for (const named of this.named) named.e.setAttribute('aria-label', this.bridge.spokenName(named.id));
+    for (const named of this.named) {
+      const name = this.bridge.spokenName(named.id);
+      if (named.e.getAttribute('aria-label') !== name) named.e.setAttribute('aria-label', name);
+    }
     // The first picture has its name at once, for a reader that comes before it settles.
     if (!this.canvas.hasAttribute('aria-label')) this.canvas.setAttribute('aria-label', this.bridge.pictureWords().name);
-    clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.settle(), this.bridge.settleMs());
   }
 
+  // Once the controls have rested: the picture's name, its description, its table and what is
+  // new in it.
   settle() {
     const words = this.bridge.pictureWords();
     this.canvas.setAttribute('aria-label', words.name);

@@ -10,16 +10,15 @@ export function decoded(fragment) {
   }
 }
 
-// The page writes the address at most ten times a second: writing it costs a browser more than
-// drawing a step, and of a drag through the scroll bar only its end matters. An address that
-// someone else changed meanwhile (a link typed in) is left alone: its hashchange is on its way.
+// The page writes the address once the controls have rested: writing it costs a browser more
+// than drawing a step, and of a drag through the scroll bar only its end matters. An address
+// that someone else changed meanwhile (a link typed in) is left alone: its hashchange is on its
+// way.
 export class Address {
   // `shown` gives the fragment of the picture on screen.
   constructor(shown) {
     this.shown = shown;
     this.known = location.hash.slice(1);  // as the page last wrote or followed it
-    this.writtenAt = -Infinity;
-    this.timer = 0;
   }
 
   // The setting the address names now, decoded.
@@ -28,19 +27,10 @@ export class Address {
     return decoded(this.known);
   }
 
-  // Brings the address to the picture on screen, now or once the last writing is 100 ms ago.
-  follow() {
-    if (this.timer) return;
-    const wait = this.writtenAt + 100 - performance.now();
-    if (wait <= 0) this.write();
-    else this.timer = setTimeout(() => this.write(), wait);
-  }
-
+  // Brings the address to the picture on screen.
   write() {
-    this.timer = 0;
     if (location.hash.slice(1) !== this.known) return;
     this.known = this.shown();
     if (location.hash.slice(1) !== this.known) history.replaceState(null, '', '#' + this.known);
-    this.writtenAt = performance.now();
   }
 }

@@ -79,7 +79,7 @@ export class Layout {
     this.parts = parts;
     this.drawAt = drawAt;
     this.pictureSize = pictureSize;
-    this.ratio = 1;
+    this.ratio = 1;  // the ratio the picture is drawn at while it rests
     this.coarse = window.matchMedia('(pointer: coarse)');
     const again = () => this.apply();
     window.addEventListener('resize', again);
@@ -191,18 +191,28 @@ export class Layout {
   // the page stays.
   zoomed() {
     const zoom = window.visualViewport ? window.visualViewport.scale : 1;
-    const ratio = zoom > 1 ? step(this.ratios, this.base * zoom) : this.base;
-    if (ratio !== this.ratio) {
-      this.ratio = ratio;
-      this.drawAt(ratio);
-    }
+    this.ratio = zoom > 1 ? step(this.ratios, this.base * zoom) : this.base;
+    // Also where the ratio stays, a picture drawn while moving is drawn at it anew.
+    this.drawAt(this.ratio);
     // Unzoomed at a step, the canvas covers its backing store's device pixels exactly.
     const canvas = this.parts.canvas;
     const dpr = window.devicePixelRatio;
-    const exact = this.scale * dpr === this.base && ratio === this.base;
+    const exact = this.scale * dpr === this.base && this.ratio === this.base;
     const size = this.pictureSize();
     canvas.style.width = `${exact ? size.width / dpr : this.picture.width * this.scale}px`;
     canvas.style.height = `${exact ? size.height / dpr : this.picture.height * this.scale}px`;
-    canvas.classList.toggle('smooth', this.scale * dpr < this.base);
+    this.shownAt(this.ratio);
+  }
+
+  // The ratio the picture is drawn at while the firing angle moves by hand: in the touch layout,
+  // where a phone's processor cannot draw every frame at the device's ratio, the smallest.
+  movingRatio() {
+    return document.body.classList.contains('touch') ? this.ratios[0] : this.ratio;
+  }
+
+  // The picture drawn at `ratio` on the canvas: shown smoothly where the canvas enlarges it, or
+  // shows it smaller than a step.
+  shownAt(ratio) {
+    this.parts.canvas.classList.toggle('smooth', this.scale * window.devicePixelRatio < this.base || ratio < this.ratio);
   }
 }

@@ -13,7 +13,7 @@ import * as controls from './controls.js';
 import * as copy from './copy.js';
 import * as downloads from './downloads.js';
 import * as language from './language.js';
-import * as layout from './layout.js';
+import * as layouts from './layout.js';
 import * as play from './play.js';
 import * as tone from './tone.js';
 import * as touch from './touch.js';
@@ -63,26 +63,37 @@ function start() {
     canvas, bar: bar.element, panel: byId(quit.control.parent), numbers: byId('Zahlen'),
     status: byId('Ansage'), description: byId('Bild_text'),
   });
+  const value = byId('alpha_value');
   let frames = 0;
   let angle = null;
+  let layout = null;
+  let drawnAt = 1;  // the ratio of the picture on screen
+  let settling = 0;
+  let pressed = false;
 
-  function show() {
+  // The pixels and the texts of the picture drawn last. A text is written only where it
+  // changed: each write costs the browser a layout of the page.
+  function present() {
     const picture = bridge.picture();
     if (canvas.width !== picture.width || canvas.height !== picture.height) {
       canvas.width = picture.width;
       canvas.height = picture.height;
+      layout.shownAt(drawnAt);
     }
     context.putImageData(picture, 0, 0);
-    for (const r of outputs) r.element.textContent = bridge.output(r.row);
+    for (const r of outputs) {
+      const text = bridge.output(r.row);
+      if (r.element.textContent !== text) r.element.textContent = text;
+    }
     document.body.dataset.fragment = speech.fragment(bridge.fragment());
-    place.follow();
     for (const r of shown) {
-      const value = bridge.shown(r.row);
+      const at = bridge.shown(r.row);
       if (r.control.kind === 'scroll_bar') {
-        angle.show(value);
-        byId('alpha_value').textContent = `${value}°`;
+        angle.show(at);
+        value.textContent = `${at}°`;
       } else {
-        r.element.querySelector(`input[value="${value}"]`).checked = true;
+        const radio = r.element.querySelector(`input[value="${at}"]`);
+        if (!radio.checked) radio.checked = true;
       }
     }
     followTone();
@@ -93,12 +104,47 @@ function start() {
       document.body.dataset.ready = '1';
     }
   }
+
+  // Once the controls have rested: the picture at the layout's ratio again, the address and
+  // what a screen reader is told of the picture.
+  function settle() {
+    settling = 0;
+    drawAt(layout.ratio);
+    place.write();
+    spoken.settle();
+  }
+
+  // After every handler, which has drawn the new picture.
+  function show() {
+    present();
+    clearTimeout(settling);
+    settling = setTimeout(settle, bridge.settleMs());
+  }
+
+  function drawAt(ratio) {
+    if (ratio === drawnAt) return;
+    drawnAt = ratio;
+    bridge.drawAt(ratio, frames > 0);
+    if (frames > 0) present();
+  }
+
   const motion = play.playToggle(bridge, where('role', 'play').element, bar.element, show);
-  angle = controls.connect(table, (id, value) => {
-    if (id === bar.control.id) motion.stop();
-    bridge.use(id, value);
+  angle = controls.connect(table, (id, at) => {
+    if (id === bar.control.id) {
+      motion.stop();
+      // A hand that moves the angle step after step, or a finger on the slider, draws each
+      // step at the ratio of a moving picture (the next drawing is at it without a redraw).
+      if (pressed || settling) {
+        const ratio = layout.movingRatio();
+        if (ratio !== drawnAt) bridge.drawAt(ratio, false);
+        drawnAt = ratio;
+      }
+    }
+    bridge.use(id, at);
     show();
   });
+  bar.element.addEventListener('pointerdown', () => { pressed = true; });
+  for (const type of ['pointerup', 'pointercancel']) window.addEventListener(type, () => { pressed = false; });
   touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
 
   downloads.offer(where('role', 'snapshot').element, byId('Bhardcopy_png'), canvas);
@@ -122,11 +168,8 @@ function start() {
     stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area'), panel: byId(quit.control.parent),
     hand: byId('at_hand'), atHand: table.filter((c) => c.atHand).map((c) => byId(c.id)),
   };
-  const drawAt = (ratio) => {
-    bridge.drawAt(ratio, frames > 0);
-    if (frames > 0) show();
-  };
-  new layout.Layout({ client: CLIENT, picture: PICTURE }, bridge.ratios(), parts, drawAt, bridge.pictureSize).apply();
+  layout = new layouts.Layout({ client: CLIENT, picture: PICTURE }, bridge.ratios(), parts, drawAt, bridge.pictureSize);
+  layout.apply();
   followLink();
 }
 
