@@ -17,7 +17,8 @@ export function playToggle(bridge, button, bar, stepped) {
     stepped();
   };
   const set = (on) => {
-    button.setAttribute('aria-pressed', String(on));
+    // Every step of the slider stops the play: the button's state is written only where it changes.
+    if (button.getAttribute('aria-pressed') !== String(on)) button.setAttribute('aria-pressed', String(on));
     if (on === running) return;
     running = on;
     clearTimeout(timer);

@@ -20,9 +20,19 @@ export function angleButtons(angle, minus, plus) {
     bar.setPointerCapture(down.pointerId);
     const from = { x: down.clientX, position: angle.position };
     let moved = false;
+    // The browser hands over a finger's moves just before an animation frame, at times two in
+    // one: the slider goes to each at once (so that its own handling of the finger finds it
+    // there and stays), the angle to the newest in that frame's callback, once.
+    let to = 0;
+    let frame = 0;
     const move = (e) => {
       moved = true;
-      angle.moveTo(from.position + Math.round((e.clientX - from.x) * degreesPerPixel()));
+      to = from.position + Math.round((e.clientX - from.x) * degreesPerPixel());
+      bar.value = String(to);
+      frame = frame || requestAnimationFrame(() => {
+        frame = 0;
+        angle.moveTo(to);
+      });
     };
     const end = (e) => {
       bar.removeEventListener('pointermove', move);
