@@ -71,8 +71,18 @@ function start() {
   let settling = 0;
   let pressed = false;
 
-  // The pixels and the texts of the picture drawn last. A text is written only where it
-  // changed: each write costs the browser a layout of the page.
+  // A text is written only where it changed, each write costs the browser a layout of the
+  // page; and into the text it replaces, which spares it the styling of a new one.
+  function write(element, text) {
+    const node = element.firstChild;
+    if (node && node === element.lastChild && node.nodeType === Node.TEXT_NODE) {
+      if (node.data !== text) node.data = text;
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
+  }
+
+  // The pixels and the texts of the picture drawn last.
   function present() {
     const picture = bridge.picture();
     if (canvas.width !== picture.width || canvas.height !== picture.height) {
@@ -81,16 +91,13 @@ function start() {
       layout.shownAt(drawnAt);
     }
     context.putImageData(picture, 0, 0);
-    for (const r of outputs) {
-      const text = bridge.output(r.row);
-      if (r.element.textContent !== text) r.element.textContent = text;
-    }
+    for (const r of outputs) write(r.element, bridge.output(r.row));
     document.body.dataset.fragment = speech.fragment(bridge.fragment());
     for (const r of shown) {
       const at = bridge.shown(r.row);
       if (r.control.kind === 'scroll_bar') {
         angle.show(at);
-        value.textContent = `${at}°`;
+        write(value, `${at}°`);
       } else {
         const radio = r.element.querySelector(`input[value="${at}"]`);
         if (!radio.checked) radio.checked = true;
