@@ -331,7 +331,8 @@ async function checkKeyboard(browser, file, work) {
     ['Bende', key('Enter'), async () => true],
     ['Bton', key(' '), () => page.$eval('#Bton', (e) => e.getAttribute('aria-pressed') === 'true')],
     ['SB_alpha', key('ArrowRight'), async () => (await param('alpha')) === '1'],
-    ['Blauf', key('Enter'), async () => Number(await param('alpha')) > 2],
+    // In motion the address waits for the angle to rest; the slider shows each step.
+    ['Blauf', key('Enter'), async () => (await page.$eval('#SB_alpha', (e) => Number(e.value))) > 2],
     ['Bleistungen', key('Enter'), async () => (await param('view')) === 'power'],
     ['Bhardcopy_png', key('Enter'), downloaded('KALDERINO01.png')],
     ['Bkopieren', async () => { copiedHead = String(await copied(page, key('Enter'))).split('\n')[0]; }, async () => copiedHead !== null],
@@ -355,6 +356,7 @@ async function checkKeyboard(browser, file, work) {
     if (id === 'Blauf') {
       await page.keyboard.press('p');
       check('P stops the motion', await page.$eval('#Blauf', (e) => e.getAttribute('aria-pressed')), 'false');
+      check('the address names the angle where the motion stopped', await param('alpha'), await page.$eval('#SB_alpha', (e) => e.value));
     }
   }
   check('Enter on Bkopieren', copiedHead, 'Größe\tZeichen\tWert\tEinheit');
@@ -367,6 +369,8 @@ async function checkKeyboard(browser, file, work) {
 // tab in front) stop it where it stands.
 async function checkPlay(browser, file) {
   const page = await b.openPage(browser, file, 'f=1&alpha=10&view=power');
+  // The loaded picture's own announcement comes first.
+  await settle(page);
   await page.evaluate(() => {
     window.announced = [];
     window.angles = [];
@@ -374,19 +378,22 @@ async function checkPlay(browser, file) {
     new MutationObserver(() => window.announced.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
     new MutationObserver(() => window.angles.push(Number(document.getElementById('SB_alpha').value))).observe(document.body, { attributes: true, attributeFilter: ['data-frame'] });
   });
+  // The angle the address names once it has rested, and the one on the slider at each step.
   const alpha = async () => Number(new URLSearchParams(await b.fragmentOf(page)).get('alpha'));
+  const shown = () => page.$eval('#SB_alpha', (e) => Number(e.value));
   const pressed = () => page.$eval('#Blauf', (e) => e.getAttribute('aria-pressed'));
   const wait = (ms) => new Promise((r) => setTimeout(r, ms));
   const runs = async (what) => {
     check(`${what}: toggle pressed`, await pressed(), 'true');
-    const from = await alpha();
+    const from = await shown();
     const deadline = Date.now() + 5000;
-    while ((await alpha()) === from && Date.now() < deadline) await wait(20);
-    if ((await alpha()) === from) failures.push(`${what}: the angle does not move`);
+    while ((await shown()) === from && Date.now() < deadline) await wait(20);
+    if ((await shown()) === from) failures.push(`${what}: the angle does not move`);
   };
   const stands = async (what) => {
     check(`${what}: toggle pressed`, await pressed(), 'false');
     const at = await alpha();
+    check(`${what}: the address names the angle shown`, await shown(), at);
     await wait(300);
     check(`${what}: the angle stands`, await alpha(), at);
   };
