@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct Pixels {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width - 1);
     if (x0 <= x1) std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+  }
+  // Pixels x0 ... x1 of the row `from` into the row `to`, both on the surface.
+  void copy_row(int from, int to, int x0, int x1) {
+    std::memcpy(row(to) + x0, row(from) + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
   }
 
  private:

@@ -23,7 +23,10 @@ void RasterCanvas::retarget(Pixels pixels, GlyphSource& glyphs, double ratio) {
 void RasterCanvas::Refresh() {
   const std::uint32_t colour = pixel(WindowColor);
   const Box box = cleared_ == colour ? drawn_ : Box{0, 0, pixels_.width, pixels_.height};
-  for (int y = box.y0; y < box.y1; ++y) pixels_.fill(y, box.x0, box.x1 - 1, colour);
+  // One row filled and copied to the others: WebAssembly fills a pixel at a time, but copies
+  // many at once.
+  if (box.y0 < box.y1) pixels_.fill(box.y0, box.x0, box.x1 - 1, colour);
+  for (int y = box.y0 + 1; y < box.y1; ++y) pixels_.copy_row(box.y0, y, box.x0, box.x1 - 1);
   cleared_ = colour;
   drawn_ = {0, 0, 0, 0};
 }
