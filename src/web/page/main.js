@@ -128,6 +128,8 @@ function start() {
     settling = setTimeout(settle, bridge.settleMs());
   }
 
+  // The picture drawn anew at `ratio` where it is on screen at another; before the first
+  // picture only the ratio the first is drawn at.
   function drawAt(ratio) {
     if (ratio === drawnAt) return;
     drawnAt = ratio;
