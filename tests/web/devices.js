@@ -152,9 +152,12 @@ async function position(page) {
 }
 
 // A finger on the slider's thumb moves right: the angle follows from the first steps on, by the
-// distance the finger went; the -1 and +1 buttons step once per tap; a long press on the tone
-// button opens its menu inside the visible part of the page and leaves the tone off.
-async function checkTouch(page, name) {
+// distance the finger went, in a picture drawn at ratio 1 while it moves and at the layout's
+// ratio, the exporter's, once it rests; the -1 and +1 buttons step once per tap; a long press on
+// the tone button opens its menu inside the visible part of the page and leaves the tone off.
+async function checkTouch(page, name, tieCheck) {
+  const width = () => page.evaluate(() => document.getElementById('Bild').width);
+  const resting = await width();
   const start = await position(page);
   const bar = await page.evaluate(() => {
     const r = document.getElementById('SB_alpha').getBoundingClientRect();
@@ -169,7 +172,12 @@ async function checkTouch(page, name) {
   check(`${name}: the angle after a finger's first 4 pixels`, first > start, true);
   await page.touchscreen.touchMove(x + 60, y);
   near(`${name}: the angle after 60 pixels`, await position(page), start + 60 * perPixel, 1);
+  await page.waitForFunction((w) => document.getElementById('Bild').width === w, { timeout: 5000 }, PICTURE_WIDTHS.get(1))
+    .catch(() => failures.push(`${name}: while the finger moves, the picture is not drawn at ratio 1`));
   await page.touchscreen.touchEnd();
+  await page.waitForFunction((w) => document.getElementById('Bild').width === w, { timeout: 5000 }, resting)
+    .catch(() => failures.push(`${name}: the finger resting, the picture is not drawn at the layout's ratio again`));
+  await tieCheck.send(`${await b.fragmentOf(page)}&ratio=${ratioOf(await width())}`, await b.canvasPixels(page));
 
   const before = await position(page);
   await page.tap('#alpha_plus');
@@ -256,7 +264,7 @@ async function main() {
       await b.goToFragment(page, SPECTRUM);
       await checkLayout(page, device, tieCheck, SPECTRUM);
       if (touch) {
-        await checkTouch(page, name);
+        await checkTouch(page, name, tieCheck);
         await checkPinchZoom(page, name, tieCheck, await b.fragmentOf(page));
         // Turned: the other layout at once, the same setting.
         const before = await b.fragmentOf(page);
