@@ -73,6 +73,10 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
   // UTF-8 text with its top-left corner at (x, y), no background box.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // A text of the table a picture prints, heads and cells, which a reader also gets as a table
+  // of its own: drawn as any text, and left out where the picture's texts are gathered to be
+  // said.
+  virtual void TableTextOut(int x, int y, std::string_view text) { TextOut(x, y, text); }
   // MoveTo the first point, then LineTo each of the others. A canvas that draws a whole curve
   // faster in one go overrides it, with the same result.
   virtual void Polyline(std::span<const TPoint> points) {

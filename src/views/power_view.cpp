@@ -135,14 +135,14 @@ void draw_table(Canvas& c, const Palette& p, const PowerTable& t) {
   for (std::size_t column = 0; column < 2; ++column) {
     const int x = kColumnX[column];
     c.Font.Color = p.farbe_vg;
-    c.TextOut(x, kTableTop + 8, *heads[column]);
+    c.TableTextOut(x, kTableTop + 8, *heads[column]);
     for (int i = 0; i < kPowerRows; ++i) {
       const PowerRow& row = (*rows[column])[i];
       const int y = kTableTop + 28 + i * kTableRow;
       c.Font.Color = ink_of((*quantities[column])[i], p);
-      c.TextOut(x, y, row.name);
-      c.TextOut(x + kSymbolX, y, row.symbol);
-      c.TextOut(x + kValueX, y, row.number.empty() ? row.value() : "= " + row.value());
+      c.TableTextOut(x, y, row.name);
+      c.TableTextOut(x + kSymbolX, y, row.symbol);
+      c.TableTextOut(x + kValueX, y, row.number.empty() ? row.value() : "= " + row.value());
     }
   }
 }

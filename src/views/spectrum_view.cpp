@@ -271,8 +271,8 @@ void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell,
                 TColor right, TColor ink) {
   const int left_x = reell ? 495 : 485;
   c.Font.Color = ink;
-  c.TextOut(left_x, f.head_y, t.left_head);
-  c.TextOut(620, f.head_y, t.right_head);
+  c.TableTextOut(left_x, f.head_y, t.left_head);
+  c.TableTextOut(620, f.head_y, t.right_head);
 
   // The last row of each block of five; in the complex form row 0 stands alone.
   constexpr std::array<int, 6> kRealBlocks{0, 5, 10, 15, 20, 25};
@@ -283,10 +283,10 @@ void draw_table(Canvas& c, const Form& f, const CoefficientTable& t, bool reell,
   for (const CoefficientRow& row : t.rows) {
     y += 16;
     c.Font.Color = left;
-    c.TextOut(left_x, y, row.left);
+    c.TableTextOut(left_x, y, row.left);
     // The note on the direct component stands in the left column's colour.
     if (!f.dc_note || row.n != 0) c.Font.Color = right;
-    c.TextOut(620, y, row.right);
+    c.TableTextOut(620, y, row.right);
     if (std::find(blocks.begin(), blocks.end(), row.n) != blocks.end()) {
       y += 10;
       c.Pen.Color = f.grey_separator ? clGray : ink;
@@ -366,7 +366,7 @@ CoefficientTable coefficient_table(const FourierModel& m, SpectrumForm form,
     const std::string index = index_text(n, form_reell) + " ] = ";
     const Real left = value_at(f.upper, m.*f.upper.values, n);
     const Real right = value_at(f.lower, m.*f.lower.values, n);
-    CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL"), "", ""};
+    CoefficientRow row{n, f.left_name + index, tr("<--- GLEICHANTEIL"), "", "", left};
     row.left_number = coefficient_text(left);
     row.left += row.left_number;
     if (!f.dc_note || n != 0) {

@@ -29,6 +29,7 @@ struct CoefficientRow {
   std::string right;  // the lower panel's coefficient, or the note on the direct component
   std::string left_number;
   std::string right_number;  // empty beside the note
+  Real upper;                // the upper panel's coefficient, which `left` prints
 };
 
 // The coefficient table of the spectrum view as texts, for a reader that cannot see the

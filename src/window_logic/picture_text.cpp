@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "model/number_text.h"
@@ -41,11 +38,15 @@ std::string function_description(const ViewInput& in) {
   text += tr("Partialsumme bis n = ") + int_text(s.summind) + tr(": kleinster Wert ") +
           fixed(m.ps_min, 0, 5) + tr(", größter Wert ") + fixed(m.ps_max, 0, 5);
   // The waveform jumps from 0 to sin(alpha) at the firing angle, except at 0° (a plain sine
-  // or half-wave) and 180° (no current at all).
+  // or half-wave) and 180° (no current at all). The partial sum overshoots where it rises above
+  // the waveform's largest value, which its own samples tell: ps_max is the picture's scale and
+  // never below 1.
   if (s.position > 0 && s.position < kMaxPosition) {
     const Real largest = s.position <= 90 ? 1.0L : std::sin(s.alpha);
-    text += tr(", Überschwingen über den größten Wert der Funktion ") +
-            fixed(m.ps_max - largest, 0, 5);
+    const Real highest = *std::max_element(m.psum.begin(), m.psum.end());
+    if (highest > largest)
+      text += tr(", Überschwingen über den größten Wert der Funktion ") +
+              fixed(highest - largest, 0, 5);
   }
   text += ". ";
   text += s.einzel ? tr("Einzelschwingungen dargestellt: n = 0 ... ") + int_text(s.summind) + "."
@@ -56,17 +57,14 @@ std::string function_description(const ViewInput& in) {
 std::string spectrum_description(const ViewInput& in) {
   const CoefficientTable t =
       coefficient_table(in.model, spectrum_form(in.state.form_cos, in.state.form_reell), ".");
-  std::vector<std::pair<Real, const CoefficientRow*>> lines;
-  for (const CoefficientRow& row : t.rows) {
-    const std::size_t equals = row.left.find(" = ");
-    const std::string value = row.left.substr(equals == std::string::npos ? 0 : equals + 3);
-    lines.emplace_back(std::fabs(std::strtold(value.c_str(), nullptr)), &row);
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<const CoefficientRow*> lines;
+  for (const CoefficientRow& row : t.rows) lines.push_back(&row);
+  std::stable_sort(lines.begin(), lines.end(), [](const auto* a, const auto* b) {
+    return std::fabs(a->upper) > std::fabs(b->upper);
+  });
   std::string text = tr("Größte Linien des oberen Bildes: ");
   for (std::size_t i = 0; i < std::min<std::size_t>(3, lines.size()); ++i)
-    text += (i ? ", n " : "n ") + int_text(lines[i].second->n) + ": " + lines[i].second->left;
+    text += (i ? ", n " : "n ") + int_text(lines[i]->n) + ": " + lines[i]->left;
   return text + ".";
 }
 
@@ -121,16 +119,9 @@ PictureWords picture_words(const ViewInput& in, View view, std::span<const std::
   const FourierModel& m = in.model;
   const ViewRow& row = view_row(view);
   std::string description = row.description(in) + " " + tr("Im Bild: ");
-  // A table the view prints is a table of its own for a screen reader.
-  const std::optional<ReaderTable> table =
-      row.table ? std::optional(row.table(in)) : std::nullopt;
   bool first = true;
   for (const std::string& text : drawn) {
     if (whole_number(text)) continue;
-    if (table && std::any_of(table->rows.begin(), table->rows.end(), [&](const auto& r) {
-          return r.first == text || r.second == text;
-        }))
-      continue;
     description += (first ? "" : "; ") + text;
     first = false;
   }

@@ -38,7 +38,8 @@ struct PictureWords {
 // nothing was said yet; nothing where neither changed.
 std::string announcement(const PictureWords* said, const PictureWords& now);
 
-// `drawn` holds the texts the view drew, in drawing order.
+// `drawn` holds the texts the view drew, in drawing order, without its table's (a table of its
+// own for a reader: ViewRow::table).
 PictureWords picture_words(const ViewInput& in, View view, std::span<const std::string> drawn);
 
 }  // namespace kalderino

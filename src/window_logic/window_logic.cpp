@@ -144,7 +144,8 @@ void WindowLogic::open(const Setting& setting) {
 
 namespace {
 
-// Keeps only the texts a view draws, in drawing order: the picture's texts for its words.
+// Keeps only the texts a view draws, in drawing order, but for its table's: the picture's texts
+// for its words.
 class TextCanvas final : public Canvas {
  public:
   std::vector<std::string> texts;
@@ -154,6 +155,7 @@ class TextCanvas final : public Canvas {
   void MoveTo(int, int) override {}
   void LineTo(int, int) override {}
   void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
+  void TableTextOut(int, int, std::string_view) override {}
   void Polyline(std::span<const TPoint>) override {}
 };
 

@@ -289,6 +289,10 @@ TEST(PictureWords, DescribeWhatTheCurvesDo) {
   EXPECT_EQ(said.substr(0, said.find(". Im Bild: ")),
             "Größte Linien des oberen Bildes: n 1: A [ 01 ] gleich 0,5000000, n 0: A [ 00 ] gleich "
             "0,3183099, n 2: A [ 02 ] gleich 0,2122066");
+  // The table, heads and cells, is a table of its own: the headline is the last text said.
+  EXPECT_EQ(said.substr(said.rfind("; ") + 2),
+            "DARGESTELLT SIND DIE R E L L E N FOURIER-KOEFFIZIENTEN ALS SINUS-AMPLITUDEN UND "
+            "PHASENWINKEL FÜR n gleich 0 bis 30");
 
   w.logic.Bger_ungerClick();
   said = w.logic.picture_words().description;
@@ -296,6 +300,51 @@ TEST(PictureWords, DescribeWhatTheCurvesDo) {
             "Oberes Bild: F1 ( phi ) und F1 ( - phi ), Symmetrie: KEINE. Mittleres Bild: F1 g ( phi ) "
             "gleich [ F1 ( phi ) + F1 ( - phi ) ] / 2, Symmetrie: GERADE. Unteres Bild: F1 u ( phi ) "
             "gleich [ F1 ( phi ) - F1 ( - phi ) ] / 2, Symmetrie: UNGERADE.");
+}
+
+// The power view's curves and the texts around them; its table, drawn as name, symbol and value
+// apart, is a table of its own and none of its texts is said here.
+TEST(PictureWords, DescribeThePowerViewWithoutItsTable) {
+  Window w;
+  w.logic.open({2, 90, -1, false, View::power, kCosSin, 0});
+  EXPECT_EQ(w.logic.picture_words().description,
+            "Kennlinien über dem Zündwinkel von 0 bis 180 Grad: Leistungsfaktor, "
+            "Verschiebungsfaktor, Grundschwingungsgehalt und Wirkleistung bezogen auf 0 Grad; "
+            "markiert ist der Zündwinkel 90 Grad. Im Bild: KENNLINIEN ÜBER DEM ZÜNDWINKEL alpha; "
+            "0,0; 0,2; 0,4; 0,6; 0,8; 1,0; 0 Grad; 30 Grad; 60 Grad; 90 Grad; 120 Grad; 150 Grad; "
+            "180 Grad; Zündwinkel alpha in Grad; Leistungsfaktor lambda; Verschiebungsfaktor cos "
+            "phi1; Grundschwingungsgehalt g; Wirkleistung P / P ( 0 Grad ); DARGESTELLT SIND DIE "
+            "LEISTUNGEN AM WIDERSTAND R gleich 1 AN u ( phi ) gleich sin ( phi ) FÜR alpha gleich "
+            "90 Grad");
+}
+
+// An overshoot is said only where the partial sum rises above the waveform's largest value.
+// Worked apart from the program: the coefficients by Simpson's rule over the conduction
+// intervals, the partial sum at the picture's 711 samples.
+TEST(PictureWords, SayAnOvershootOnlyAboveTheWaveform) {
+  struct Case {
+    int function, alpha, n;
+    const char* overshoot;  // none where nullptr
+  };
+  const Case cases[] = {
+      {1, 90, 0, nullptr},    // the constant a[0] = 1 / (2 pi) = 0.159, below 1
+      {1, 120, 0, nullptr},   // a[0] = (1 + cos 120°) / (2 pi) = 0.080, below sin 120° = 0.866
+      {1, 90, 1, nullptr},    // at most 0.456
+      {1, 150, 30, nullptr},  // at most 0.462, below sin 150° = 0.5
+      {2, 60, 3, "0,07399"},  // at most 1.073988
+  };
+  Window w;
+  for (const Case& c : cases) {
+    w.logic.open(Setting{.function = c.function, .alpha = c.alpha, .n = c.n});
+    const std::string said = w.logic.picture_words().description;
+    if (c.overshoot == nullptr)
+      EXPECT_EQ(said.find("Überschwingen"), std::string::npos) << said;
+    else
+      EXPECT_NE(said.find(std::string("Überschwingen über den größten Wert der Funktion ") +
+                          c.overshoot + "."),
+                std::string::npos)
+          << said;
+  }
 }
 
 // German speech drops "=" and "%" and misreads a point between digits: no spoken text of any
