@@ -61,7 +61,6 @@ constexpr std::array<Quantity, kPowerRows> kRightColumn{{
 // value at 0 degrees, runs on to 180.
 struct Curve {
   const Quantity& quantity;
-  const char* symbol;  // in the legend
   TColor Palette::*colour;
   TPenStyle style;
   int width;
@@ -69,10 +68,10 @@ struct Curve {
 };
 
 const std::array<Curve, 4> kCurves{{
-    {kRightColumn[4], "lambda", &Palette::farbe_fkt, psSolid, 2, false},
-    {kRightColumn[5], "cos phi1", &Palette::farbe_eff, psDash, 1, false},
-    {kLeftColumn[4], "g", &Palette::farbe_ps, psSolid, 1, false},
-    {kRightColumn[1], "P / P ( 0° )", &Palette::farbe_gu4, psDot, 1, true},
+    {kRightColumn[4], &Palette::farbe_fkt, psSolid, 2, false},
+    {kRightColumn[5], &Palette::farbe_eff, psDash, 1, false},
+    {kLeftColumn[4], &Palette::farbe_ps, psSolid, 1, false},
+    {kRightColumn[1], &Palette::farbe_gu4, psDot, 1, true},
 }};
 
 // Where a quantity is drawn as a curve, its row of the table takes the curve's colour.
@@ -123,7 +122,10 @@ void draw_legend(Canvas& c, const Palette& p) {
     c.Pen = {curve.style, p.*curve.colour, curve.width};
     line(c, x, y + 7, x + kSampleLength, y + 7);
     c.Font.Color = p.*curve.colour;
-    c.TextOut(x + kSampleLength + 8, y, std::string(tr(curve.quantity.name)) + "  " + curve.symbol);
+    std::string legend = tr(curve.quantity.name);
+    legend.append("  ").append(curve.quantity.symbol);
+    if (curve.relative_power) legend.append(" / ").append(curve.quantity.symbol).append(" ( 0° )");
+    c.TextOut(x + kSampleLength + 8, y, legend);
   }
 }
 
