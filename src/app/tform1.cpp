@@ -243,10 +243,10 @@ void TForm1::show_logic() {
 
 void TForm1::settled() {
   if (playing_) return;
-  const PictureWords words = logic_.picture_words();
-  picture_->setAccessibleDescription(QString::fromStdString(words.name() + ". " + words.description));
-  const std::string text = logic_.settled();
-  if (!text.empty()) announcer_->say(QString::fromStdString(text));
+  const WindowLogic::Settled now = logic_.settled();
+  picture_->setAccessibleDescription(
+      QString::fromStdString(now.words.name() + ". " + now.words.description));
+  if (!now.announcement.empty()) announcer_->say(QString::fromStdString(now.announcement));
 }
 
 void TForm1::BhardcopyClick() { save_screen_snapshot(this); }

@@ -297,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE const char* kal_numbers_text() {
 // What a screen reader announces once the controls have rested, empty for nothing new; the
 // time they must rest, in milliseconds.
 EMSCRIPTEN_KEEPALIVE const char* kal_settled() {
-  page->text = page->logic.settled();
+  page->text = page->logic.settled().announcement;
   return page->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kal_settle_ms() { return kalderino::kSettleMilliseconds; }

@@ -168,11 +168,11 @@ PictureWords WindowLogic::picture_words() const {
   return kalderino::picture_words(in, shown_, drawn.texts);
 }
 
-std::string WindowLogic::settled() {
+WindowLogic::Settled WindowLogic::settled() {
   PictureWords now = picture_words();
   std::string text = announcement(said_ ? &*said_ : nullptr, now);
-  said_ = std::move(now);
-  return text;
+  said_ = now;
+  return {std::move(now), std::move(text)};
 }
 
 std::string WindowLogic::spoken_name(const Control& control) const {

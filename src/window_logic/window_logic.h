@@ -75,9 +75,13 @@ class WindowLogic {
   Setting setting() const;
   // The picture on the canvas in words, and its numbers as text for the clipboard.
   PictureWords picture_words() const;
-  // Once the controls have rested kSettleMilliseconds: what a screen reader announces of the
-  // picture now, after what this call gave last (see announcement()).
-  std::string settled();
+  // Once the controls have rested kSettleMilliseconds: the picture in words, and what a screen
+  // reader announces of it after what this call gave last (see announcement()).
+  struct Settled {
+    PictureWords words;
+    std::string announcement;
+  };
+  Settled settled();
   std::string numbers_text() const;
   // What a screen reader says for the control: its spoken name, the function buttons with
   // the function they show and the one shown.

@@ -373,15 +373,17 @@ TEST(PictureWords, NoSignThatGermanSpeechDrops) {
 TEST(PictureWords, AnnounceASettledChangeOnce) {
   Window w;
   const PictureWords start = w.logic.picture_words();
-  EXPECT_EQ(w.logic.settled(), start.view + ". " + start.state);
-  EXPECT_EQ(w.logic.settled(), "");
+  const WindowLogic::Settled first = w.logic.settled();
+  EXPECT_EQ(first.announcement, start.view + ". " + start.state);
+  EXPECT_EQ(first.words.name() + first.words.description, start.name() + start.description);
+  EXPECT_EQ(w.logic.settled().announcement, "");
   w.logic.alpha_change(3);
   w.logic.alpha_change(4);
   const std::string at_4 = w.logic.picture_words().state;
   EXPECT_EQ(at_4.substr(0, 36), "Zündwinkel 4 Grad, n gleich minus 1");
-  EXPECT_EQ(w.logic.settled(), at_4);
+  EXPECT_EQ(w.logic.settled().announcement, at_4);
   w.logic.BspekClick();
-  EXPECT_EQ(w.logic.settled(),
+  EXPECT_EQ(w.logic.settled().announcement,
             "Linien-Spektrum von F2, reelle Form: Kosinus- und Sinusanteile. " + at_4);
 }
 
