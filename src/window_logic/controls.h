@@ -91,6 +91,8 @@ struct Control {
   void (WindowLogic::*click)() = nullptr;  // a button's handler where both shells share it
   // A radio group's handler with the item chosen, the scroll bar's with its position.
   void (WindowLogic::*change)(int) = nullptr;
+  // A function switch's step, by which its spoken name says the function it shows next.
+  void (*function_step)(ProgramState& s) = nullptr;
   ControlRole role = ControlRole::none;
   // An output: the caption that the window logic renews with every handler.
   const std::string& (WindowLogic::*output)() const = nullptr;
@@ -150,6 +152,7 @@ inline constexpr std::array kControls{
             .caption = "<--",
             .spoken_name = tr_noop("vorherige Funktion"),
             .click = &WindowLogic::Bfktnr_zurClick,
+            .function_step = fktnr_zur,
             .at_hand = true},
     Control{.id = "Bfktnr_vor",
             .parent = "Panel2",
@@ -162,6 +165,7 @@ inline constexpr std::array kControls{
             .caption = "-->",
             .spoken_name = tr_noop("nächste Funktion"),
             .click = &WindowLogic::Bfktnr_vorClick,
+            .function_step = fktnr_vor,
             .at_hand = true},
     Control{.id = "Panel12",
             .parent = "Pschalter",

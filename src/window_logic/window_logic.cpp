@@ -177,10 +177,9 @@ WindowLogic::Settled WindowLogic::settled() {
 
 std::string WindowLogic::spoken_name(const Control& control) const {
   std::string name = tr(control.spoken_name);
-  const std::string_view id = control.id;
-  if (id == "Bfktnr_zur" || id == "Bfktnr_vor") {
+  if (control.function_step != nullptr) {
     ProgramState next = state_;
-    (id == "Bfktnr_zur" ? fktnr_zur : fktnr_vor)(next);
+    control.function_step(next);
     name += tr(", zeigt F") + int_text(next.fktnr) + tr(", gezeigt: F") + int_text(state_.fktnr);
   }
   return name;
