@@ -128,7 +128,7 @@ TEST(Power, AgreesWithIntegrationAtEveryPosition) {
       const Real harmonics = *w.thd / 100.0L * w.I_1;
       EXPECT_TRUE(near(harmonics * harmonics, ref.harmonics2, kAgreement));
       EXPECT_TRUE(near(w.lambda, ref.P / ref.S, kAgreement / ref.S));
-      EXPECT_TRUE(near(w.cos_phi_1, ref.P / (ref.I_1 * w.U), kAgreement / ref.I_1));
+      EXPECT_TRUE(near(w.cos_phi_1, ref.P / (ref.U * ref.I_1), kAgreement / ref.I_1));
       EXPECT_TRUE(near(w.g, ref.I_1 / ref.I, kAgreement / ref.I));
     }
   }

@@ -99,26 +99,52 @@ inline Integrated integrate_waveform(int type, Real alpha, int highest = kMaxHar
   return r;
 }
 
-// The power of a resistive load of 1 on the supply u(phi) = sin(phi), from the integrals
-// above: the means of u i and of i times the supply a quarter period earlier (-cos phi), and the
-// RMS values, with the other quantities by their definitions.
+// The mean over the period 2 pi of f(phi), integrated from lo to hi (f is 0 elsewhere).
+template <typename F>
+Real mean_over_period(Real lo, Real hi, F f) {
+  static const GaussRule g = make_gauss_rule();
+  constexpr int kPieces = 16;
+  const Real h = (hi - lo) / kPieces;
+  Real sum = 0.0L;
+  for (int p = 0; p < kPieces; ++p) {
+    const Real mid = lo + (p + 0.5L) * h;
+    for (int i = 0; i < kGaussNodes; ++i) sum += 0.5L * h * g.w[i] * f(mid + 0.5L * h * g.x[i]);
+  }
+  return sum / (2.0L * kPi);
+}
+
+// The power of a resistive load of 1 on the supply u(phi) = sin(phi), each quantity by its
+// definition from integrals of the waveform: the RMS values of u and i, the mean of u i, and
+// the fundamental of i from the coefficients above.
 struct IntegratedPower {
-  Real I = 0.0L, I_0 = 0.0L, I_1 = 0.0L;
+  Real U = 0.0L, I = 0.0L, I_0 = 0.0L, I_1 = 0.0L;
   Real P = 0.0L, Q_1 = 0.0L, S = 0.0L;
   Real D2 = 0.0L;          // D squared, what S^2 leaves beside P^2 and Q_1^2
   Real harmonics2 = 0.0L;  // the squared RMS value of the harmonics from 2 on
 };
 
 inline IntegratedPower integrate_power(int type, Real alpha) {
+  const auto u = [](Real phi) { return std::sin(phi); };
+  const auto i = u;  // where current flows; elsewhere 0
+  std::vector<std::pair<Real, Real>> conducting{{alpha, kPi}};
+  if (type == 2) conducting.emplace_back(kPi + alpha, 2.0L * kPi);
+  Real ui = 0.0L, i2 = 0.0L;
+  for (const auto& [lo, hi] : conducting) {
+    ui += mean_over_period(lo, hi, [&](Real phi) { return u(phi) * i(phi); });
+    i2 += mean_over_period(lo, hi, [&](Real phi) { return i(phi) * i(phi); });
+  }
   const Integrated r = integrate_waveform(type, alpha, 1);
   IntegratedPower w;
-  w.I = r.rms;
+  w.U = std::sqrt(mean_over_period(0.0L, 2.0L * kPi, [&](Real phi) { return u(phi) * u(phi); }));
+  w.I = std::sqrt(i2);
   w.I_0 = std::fabs(r.a[0]);
-  w.I_1 = std::sqrt((r.a[1] * r.a[1] + r.b[1] * r.b[1]) / 2.0L);
-  // mean of sin(phi) F(phi) over the period = b[1] pi / (2 pi)
-  w.P = r.b[1] / 2.0L;
-  w.Q_1 = -r.a[1] / 2.0L;
-  w.S = r.rms / std::sqrt(2.0L);
+  // The fundamental a[1] cos(phi) + b[1] sin(phi) = sqrt(2) I_1 sin(phi - phi_1), lagging the
+  // supply by phi_1.
+  const Real amplitude = std::hypot(r.a[1], r.b[1]);
+  w.I_1 = amplitude / std::sqrt(2.0L);
+  w.P = ui;
+  w.Q_1 = w.U * w.I_1 * (-r.a[1] / amplitude);
+  w.S = w.U * w.I;
   w.D2 = w.S * w.S - w.P * w.P - w.Q_1 * w.Q_1;
   w.harmonics2 = w.I * w.I - w.I_0 * w.I_0 - w.I_1 * w.I_1;
   return w;
