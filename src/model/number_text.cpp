@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -119,6 +120,18 @@ std::string spoken(std::string_view text) {
     out += w;
     after_word = true;
   };
+  // The whole number that ends, blanks aside, just before i; nothing where a fraction or no
+  // number stands there.
+  const auto count_before = [text, digit](std::size_t i) -> std::optional<long long> {
+    std::size_t end = i;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    std::size_t begin = end;
+    while (begin > 0 && digit(text[begin - 1]) && end - begin < 18) --begin;
+    if (begin == end || (begin > 0 && (digit(text[begin - 1]) || text[begin - 1] == '.'))) {
+      return std::nullopt;
+    }
+    return std::stoll(std::string(text.substr(begin, end - begin)));
+  };
   // Where the run of dashes from i ends.
   const auto dashes_end = [text](std::size_t i) {
     return std::min(text.find_first_not_of('-', i), text.size());
@@ -147,7 +160,8 @@ std::string spoken(std::string_view text) {
     } else if (c == '%') {
       word(tr("Prozent"));
     } else if (at(i, "°")) {
-      word(tr("Grad"));
+      // The plural the number asks for ("1 degree"); the catalogue's entry comes with a blank.
+      word(std::string_view(trn(" Grad", " Grad", count_before(i).value_or(2))).substr(1));
       i += std::string_view("°").size() - 1;
     } else if (at(i, "...") || at(i, "…")) {
       word(tr("bis"));

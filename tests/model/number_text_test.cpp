@@ -112,6 +112,9 @@ TEST(Spoken, SignsInWordsAndTheLanguagesDecimalSeparator) {
       {"de", "n - 1, F2 ( - phi ), (-2)", "n - 1, F2 ( - phi ), ( minus 2)"},
       {"de", " STROMFLUSS VON   90 ° ...  180°", "STROMFLUSS VON 90 Grad bis 180 Grad"},
       {"en", " 0° <= phi < 360° ", "0 degrees less than or equal to phi less than 360 degrees"},
+      // One degree in the singular, a fraction or a lone sign in the plural.
+      {"en", "FROM 1 ° ... 180°, 1.5°, 21°, °", "FROM 1 degree to 180 degrees, 1.5 degrees, 21 degrees, degrees"},
+      {"de", "VON 1 ° ... 180°", "VON 1 Grad bis 180 Grad"},
       // Arrows point at a caption, which says it all; a point after a word ends a sentence.
       {"de", "n = f / f1 -->", "n gleich f / f1"},
       {"de", "<--- GLEICHANTEIL. n = 0 … 30", "GLEICHANTEIL. n gleich 0 bis 30"},
