@@ -64,9 +64,10 @@ class FiringAngleInterface final : public QAccessibleWidget,
 QAccessibleInterface* interface_for(const QString& class_name, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
-  if (widget->isWindow() && widget->objectName() == QLatin1String("Form1"))
+  if (widget->isWindow() && widget->objectName() == QLatin1String(kFormId))
     return new QAccessibleWidget(widget, QAccessible::Window);
-  if (dynamic_cast<PictureArea*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
+  if (dynamic_cast<PictureArea*>(widget))
+    return new QAccessibleWidget(widget, QAccessible::Graphic);
   if (dynamic_cast<Announcer*>(widget))
     return new QAccessibleWidget(widget, QAccessible::Notification);
   if (auto* bar = qobject_cast<QScrollBar*>(widget)) return new FiringAngleInterface(bar);

@@ -56,7 +56,7 @@ TForm1::TForm1(QWidget* parent)
       canvas_(backing_),
       logic_(canvas_, system_decimal_separator()) {
   install_accessibility();
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QString::fromLatin1(kFormId));
   setFont(control_font(ControlFont::window));
   setAttribute(Qt::WA_OpaquePaintEvent);
   create_controls();
@@ -67,7 +67,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::create_controls() {
   for (const Control& c : kControls) {
-    QWidget* parent = std::string_view(c.parent) == "Form1"
+    if (page_only(c.role)) continue;
+    QWidget* parent = std::string_view(c.parent) == kFormId
                           ? this
                           : findChild<QWidget*>(QString::fromLatin1(c.parent));
     QWidget* widget = make_control(c, parent);
@@ -91,8 +92,7 @@ void TForm1::create_controls() {
   // controls, so that Tab reaches it after the controls that change it, and lowered beneath
   // them all.
   picture_ = new PictureArea(this);
-  picture_->setGeometry(0, kCaptionStripHeight, kPictureWidth,
-                        find_control("P_Info_unten")->y - kCaptionStripHeight);
+  picture_->setGeometry(0, kCaptionStripHeight, kPictureWidth, kInfoLineTop - kCaptionStripHeight);
   picture_->lower();
   announcer_ = new Announcer(this);
   settle_ = new QTimer(this);
@@ -101,6 +101,7 @@ void TForm1::create_controls() {
   connect(settle_, &QTimer::timeout, this, &TForm1::settled);
 
   for (const Control& c : kControls) {
+    if (page_only(c.role)) continue;
     const QString id = QString::fromLatin1(c.id);
     if (*c.spoken_name != '\0') spoken_.emplace_back(&c, findChild<QWidget*>(id));
     if (c.click != nullptr) {

@@ -145,6 +145,9 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
       return new CaptionStrip(parent);
     case ControlKind::tone_button:
       return new SoundControl(parent);
+    case ControlKind::choice:
+    case ControlKind::place:  // only the page's own controls are of these kinds
+      break;
   }
   return nullptr;
 }

@@ -145,20 +145,13 @@ std::string table_json() {
   return out.text();
 }
 
-// The page's own texts, which the table of controls does not hold, in the chosen language, and
+// The page's own texts, which no control of the table holds, in the chosen language, and
 // every language under its own name for the switch between them.
 std::string page_texts_json() {
   JsonWriter out;
   out.begin_object()
       .member("title", tr(kBanner))
-      .member("png", tr("Anzeige als PNG-Datei abspeichern"))
-      .member("copy", tr("Zahlen als Text kopieren"))
-      .member("copyTip", tr("Die Zahlen des Bildes tabulatorgetrennt in die Zwischenablage, für "
-                            "eine Tabellenkalkulation (Strg+C)"))
       .member("copied", tr("Zahlen in die Zwischenablage kopiert"))
-      .member("minus", tr("Zündwinkel um 1° verkleinern"))
-      .member("plus", tr("Zündwinkel um 1° vergrößern"))
-      .member("language", tr("Sprache"))
       .member("picture", tr("Bild"))
       .member("controls", tr("Bedienung"))
       .member("numbers", tr("Zahlen des Bildes"))

@@ -25,11 +25,13 @@ enum class ControlKind {
   scroll_bar,     // the firing angle, positions 0 to kMaxPosition
   caption_strip,  // the picture's caption above the drawing area, drawn as the exporter does
   tone_button,
+  choice,  // a drop-down list, whose items the shell fills
+  place,   // a place for other controls, laid out by the page's style sheet
 };
 // Their names in the page's description of the controls, in the order above.
-inline constexpr std::array<std::string_view, 10> kControlKindNames{
-    "panel",       "plain_panel", "rule",       "button",        "label",
-    "radio_group", "radio_item",  "scroll_bar", "caption_strip", "tone_button"};
+inline constexpr std::array<std::string_view, 12> kControlKindNames{
+    "panel",      "plain_panel", "rule",          "button",      "label",  "radio_group",
+    "radio_item", "scroll_bar",  "caption_strip", "tone_button", "choice", "place"};
 
 // The window's font, a narrow sans-serif and the heading face of the drawing area.
 enum class ControlFont { window, narrow, arial };
@@ -58,18 +60,50 @@ enum class ControlRole {
   snapshot,  // saves what is shown as a numbered bitmap file
   quit,      // ends the program; the page closes its window where the browser lets it
   play,      // a toggle: sets the firing angle in motion (WindowLogic::play_step) and stops it
+  // The page's own controls, which the window does not have; they have no place in the table,
+  // the page's style sheet lays them out.
+  picture_png,   // saves the picture as a PNG file
+  copy_numbers,  // puts the picture's numbers on the clipboard as text
+  language,      // the languages the program speaks, each by its own name; one opens the page in it
+  angle_down,    // the firing angle one degree down, and up; in the touch layout only
+  angle_up,
+  angle_shown,  // the firing angle in degrees, in the touch layout only
+  hand,         // the touch layout's place for the controls kept at hand
+  below,        // the row below the window
 };
-inline constexpr std::array<std::string_view, 4> kControlRoleNames{"", "snapshot", "quit", "play"};
+inline constexpr std::array<std::string_view, 12> kControlRoleNames{
+    "",         "snapshot",   "quit",     "play",        "picture_png", "copy_numbers",
+    "language", "angle_down", "angle_up", "angle_shown", "hand",        "below"};
+constexpr bool page_only(ControlRole role) { return role >= ControlRole::picture_png; }
 
 // The row below the picture and the panel, across the window, for the controls the window's
 // first design did not have; the client area is the picture and the panel (views/window_size.h)
 // with this row under them.
 inline constexpr int kLowerRowHeight = 35;
 inline constexpr int kFormHeight = kClientHeight + kLowerRowHeight;
+// The top of the information line below the drawing area, where the drawing area ends.
+inline constexpr int kInfoLineTop = 682;
+
+// The parent of the window's controls: its client area, the page's element of that id. The
+// page's own controls stand in the page's stage, which holds the client area and lays it out.
+inline constexpr const char* kFormId = "Form1";
+inline constexpr const char* kStageId = "stage";
+
+// The page's touch layout, in CSS pixels: every target at least `target` each way, `gap`
+// between its parts, and the least room its controls keep beside a landscape picture
+// (`panel_width`) or under a portrait one (`panel_height`).
+struct TouchLayout {
+  int target;
+  int gap;
+  int panel_width;
+  int panel_height;
+};
+inline constexpr TouchLayout kTouchLayout{
+    .target = 44, .gap = 4, .panel_width = 300, .panel_height = 150};
 
 struct Control {
   const char* id;      // the widget's objectName, the element's id on the web page
-  const char* parent;  // "Form1" is the window's client area
+  const char* parent;  // kFormId is the window's client area, kStageId the page's stage
   ControlKind kind;
   // Relative to the parent's outer corner. A label is 0 x 0 here: it takes its caption's size.
   // A radio item is all 0: its group lays it out.
@@ -100,8 +134,12 @@ struct Control {
   // shows after every handler and when a link opens a setting.
   int ProgramState::*shows = nullptr;
   // Kept on screen beside the picture and the firing angle where the page's touch layout lets
-  // the rest of the panel scroll: the view buttons, the function switch and n - 1, n + 1.
-  bool at_hand = false;
+  // the rest of the panel scroll, in the row of that number there, from 1: the function switch
+  // and n - 1, n + 1 in the first, the view buttons in the second; 0 for a control that scrolls.
+  int at_hand = 0;
+  // The part of the page's touch layout (the name of its area there) that the control fills,
+  // for a control that has a part of its own.
+  const char* area = "";
 };
 
 // The window's title, the page's too. Its version is the program's: CMakeLists.txt reads it here.
@@ -121,17 +159,19 @@ inline constexpr const char* kCaptionTooltip = tr_noop(
     "im Bild die Doppellinie „F eff“.");
 
 // Every control of the window as the user sees it once the window is created, parents before
-// their children, in the order in which Tab reaches them and later ones cover earlier ones.
-// The desktop window and the web page both build their controls from it.
+// their children, in the order in which Tab reaches them and later ones cover earlier ones,
+// and after them the page's own (page_only). The desktop window and the web page both build
+// their controls from it.
 inline constexpr std::array kControls{
     // Right of the picture, as high as the window.
     Control{.id = "Pschalter",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::panel,
             .x = kPictureWidth,
             .y = 0,
             .width = 264,
-            .height = kClientHeight},
+            .height = kClientHeight,
+            .area = "panel"},
     Control{.id = "Panel2",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -153,7 +193,7 @@ inline constexpr std::array kControls{
             .spoken_name = tr_noop("vorherige Funktion"),
             .click = &WindowLogic::Bfktnr_zurClick,
             .function_step = fktnr_zur,
-            .at_hand = true},
+            .at_hand = 1},
     Control{.id = "Bfktnr_vor",
             .parent = "Panel2",
             .kind = ControlKind::button,
@@ -166,7 +206,7 @@ inline constexpr std::array kControls{
             .spoken_name = tr_noop("nächste Funktion"),
             .click = &WindowLogic::Bfktnr_vorClick,
             .function_step = fktnr_vor,
-            .at_hand = true},
+            .at_hand = 1},
     Control{.id = "Panel12",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -184,7 +224,7 @@ inline constexpr std::array kControls{
             .font = ControlFont::narrow,
             .click = &WindowLogic::Fkt_zeichnen,
             .output = &WindowLogic::bfkt_caption,
-            .at_hand = true},
+            .at_hand = 2},
     Control{.id = "Panel5",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -259,7 +299,7 @@ inline constexpr std::array kControls{
             .caption = "n : = n - 1",
             .spoken_name = tr_noop("Obergrenze n um eins verringern, n : = n - 1"),
             .click = &WindowLogic::Bsummind_minClick,
-            .at_hand = true},
+            .at_hand = 1},
     Control{.id = "Bsummind_plu",
             .parent = "Panel3",
             .kind = ControlKind::button,
@@ -271,7 +311,7 @@ inline constexpr std::array kControls{
             .caption = "n : = n + 1",
             .spoken_name = tr_noop("Obergrenze n um eins erhöhen, n : = n + 1"),
             .click = &WindowLogic::Bsummind_pluClick,
-            .at_hand = true},
+            .at_hand = 1},
     Control{.id = "Panel11",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -289,7 +329,7 @@ inline constexpr std::array kControls{
             .caption = tr_noop("Darstellung  gerader und ungerader Anteil"),
             .spoken_name = tr_noop("Darstellung gerader und ungerader Anteil"),
             .click = &WindowLogic::Bger_ungerClick,
-            .at_hand = true},
+            .at_hand = 2},
     Control{.id = "Panel6",
             .parent = "Pschalter",
             .kind = ControlKind::rule,
@@ -308,7 +348,7 @@ inline constexpr std::array kControls{
             .caption = tr_noop("Darstellung des Linien-Spektrums  "),
             .spoken_name = tr_noop("Darstellung des Linien-Spektrums"),
             .click = &WindowLogic::BspekClick,
-            .at_hand = true},
+            .at_hand = 2},
     Control{.id = "Panel7",
             .parent = "Pschalter",
             .kind = ControlKind::panel,
@@ -482,7 +522,7 @@ inline constexpr std::array kControls{
             .spoken_name = tr_noop("Programm KALDERINO beenden"),
             .role = ControlRole::quit},
     Control{.id = "P_fkt_text",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::caption_strip,
             .x = 0,
             .y = 0,
@@ -497,12 +537,13 @@ inline constexpr std::array kControls{
             .font = ControlFont::arial,
             .output = &WindowLogic::fkt_text},
     Control{.id = "P_Info_unten",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::panel,
             .x = 2,
-            .y = 682,
+            .y = kInfoLineTop,
             .width = 329,
-            .height = 30},
+            .height = 30,
+            .area = "info"},
     Control{.id = "L_Info",
             .parent = "P_Info_unten",
             .kind = ControlKind::label,
@@ -512,15 +553,16 @@ inline constexpr std::array kControls{
             .output = &WindowLogic::info_caption},
     // Between the information line (x 2 to 331) and the scroll bar, level with the bar.
     Control{.id = "Bton",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::tone_button,
             .x = 333,
             .y = 684,
             .width = 24,
             .height = 24,
-            .spoken_name = tr_noop("Ton")},
+            .spoken_name = tr_noop("Ton"),
+            .area = "tone"},
     Control{.id = "SB_alpha",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::scroll_bar,
             .x = 360,
             .y = 684,
@@ -528,16 +570,18 @@ inline constexpr std::array kControls{
             .height = 24,
             .spoken_name = tr_noop("Zündwinkel"),
             .change = &WindowLogic::alpha_change,
-            .shows = &ProgramState::position},
+            .shows = &ProgramState::position,
+            .area = "angle"},
     // Under the picture and the panel; the toggle under the scroll bar, the view's button under
     // the panel's view buttons.
     Control{.id = "P_unten",
-            .parent = "Form1",
+            .parent = kFormId,
             .kind = ControlKind::panel,
             .x = 0,
             .y = kClientHeight,
             .width = kClientWidth,
-            .height = kLowerRowHeight},
+            .height = kLowerRowHeight,
+            .area = "row"},
     Control{.id = "Blauf",
             .parent = "P_unten",
             .kind = ControlKind::button,
@@ -563,6 +607,59 @@ inline constexpr std::array kControls{
             .caption = tr_noop("Kennlinien und Leistungen"),
             .spoken_name = tr_noop("Kennlinien und Leistungen"),
             .click = &WindowLogic::show_view<View::power>},
+    // The page's own controls. In the touch layout the firing angle's steps and degrees stand
+    // beside its slider, and the controls kept at hand have a place of their own.
+    Control{.id = "alpha_minus",
+            .parent = kStageId,
+            .kind = ControlKind::button,
+            .caption = "−1",
+            .tooltip = tr_noop("Zündwinkel um 1° verkleinern"),
+            .role = ControlRole::angle_down,
+            .area = "minus"},
+    Control{.id = "alpha_plus",
+            .parent = kStageId,
+            .kind = ControlKind::button,
+            .caption = "+1",
+            .tooltip = tr_noop("Zündwinkel um 1° vergrößern"),
+            .role = ControlRole::angle_up,
+            .area = "plus"},
+    Control{.id = "alpha_value",
+            .parent = kStageId,
+            .kind = ControlKind::label,
+            .role = ControlRole::angle_shown,
+            .area = "value"},
+    Control{.id = "at_hand",
+            .parent = kStageId,
+            .kind = ControlKind::place,
+            .role = ControlRole::hand,
+            .area = "hand"},
+    Control{.id = "below",
+            .parent = kStageId,
+            .kind = ControlKind::place,
+            .font = ControlFont::arial,
+            .role = ControlRole::below,
+            .area = "below"},
+    Control{.id = "Bhardcopy_png",
+            .parent = "below",
+            .kind = ControlKind::button,
+            .font = ControlFont::arial,
+            .caption = tr_noop("Anzeige als PNG-Datei abspeichern"),
+            .role = ControlRole::picture_png},
+    Control{.id = "Bkopieren",
+            .parent = "below",
+            .kind = ControlKind::button,
+            .font = ControlFont::arial,
+            .caption = tr_noop("Zahlen als Text kopieren"),
+            .tooltip = tr_noop("Die Zahlen des Bildes tabulatorgetrennt in die Zwischenablage, "
+                               "für eine Tabellenkalkulation (Strg+C)"),
+            .role = ControlRole::copy_numbers},
+    Control{.id = "Sprache",
+            .parent = "below",
+            .kind = ControlKind::choice,
+            .font = ControlFont::arial,
+            .tooltip = tr_noop("Sprache"),
+            .spoken_name = tr_noop("Sprache"),
+            .role = ControlRole::language},
 };
 
 // The control of that id, or nullptr.

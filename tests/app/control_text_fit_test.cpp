@@ -23,6 +23,7 @@ constexpr int kBevel = 2;
 
 void expect_captions_fit(const TForm1& form, const std::string& where) {
   for (const Control& c : kControls) {
+    if (page_only(c.role)) continue;
     const auto* w = form.findChild<const QWidget*>(QString::fromLatin1(c.id));
     ASSERT_NE(w, nullptr) << c.id;
     const QRect box = w->geometry();

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QButtonGroup>
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -255,7 +255,8 @@ TEST(Form, TheScreenShowsTheNewCaption) {
 }
 
 // Every control stands where the table of controls puts it, with its caption, font, tooltip and
-// spoken name, and the window has no named control that the table leaves out.
+// spoken name, and the window has no named control that the table leaves out, nor one of the
+// page's own.
 TEST(Form, ControlsAreWhatTheTableSays) {
   // The faces that stand in for the design's fonts, with their pixel sizes.
   const std::map<ControlFont, std::pair<QString, int>> faces = {
@@ -266,6 +267,10 @@ TEST(Form, ControlsAreWhatTheTableSays) {
   for (const Control& c : kControls) {
     SCOPED_TRACE(c.id);
     auto* widget = w.form.findChild<QWidget*>(QString::fromLatin1(c.id));
+    if (page_only(c.role)) {
+      EXPECT_EQ(widget, nullptr);
+      continue;
+    }
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->parentWidget(), nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
@@ -370,7 +375,8 @@ TEST(Form, PlayMovesTheAngleUntilSomethingStopsIt) {
   const auto described = [&](const std::function<bool(const QString&)>& as_wanted) {
     return QTest::qWaitFor([&] { return as_wanted(picture->accessibleDescription()); }, 5000);
   };
-  EXPECT_TRUE(described([](const QString& d) { return d.startsWith("Kennlinien und Leistungen von F2"); }));
+  EXPECT_TRUE(
+      described([](const QString& d) { return d.startsWith("Kennlinien und Leistungen von F2"); }));
   const QString before = picture->accessibleDescription();
   auto* bar = w.form.findChild<QScrollBar*>(QStringLiteral("SB_alpha"));
   const auto position = [&w] { return w.form.state().position; };
@@ -534,9 +540,10 @@ TEST(Form, SpeaksToAScreenReaderInItsLanguage) {
     EXPECT_EQ(angle(), "1 degree");
     w.scroll(90);
     EXPECT_EQ(angle(), "90 degrees");
-    EXPECT_TRUE(settled("Line spectrum of F2, real form: cosine and sine terms: PHASE-KALDERINO "
-                        "SINE BIPOLAR, Firing angle 90 degrees, n equals minus 1, k2 equals "
-                        "53.6 percent, F2 eff equals 0.5000. Largest lines of the upper panel: "))
+    EXPECT_TRUE(
+        settled("Line spectrum of F2, real form: cosine and sine terms: PHASE-KALDERINO "
+                "SINE BIPOLAR, Firing angle 90 degrees, n equals minus 1, k2 equals "
+                "53.6 percent, F2 eff equals 0.5000. Largest lines of the upper panel: "))
         << picture->accessibleDescription().toStdString();
     EXPECT_EQ(announcer->accessibleName(),
               "Line spectrum of F2, real form: cosine and sine terms. Firing angle 90 degrees, n "
@@ -556,7 +563,8 @@ TEST(Form, GivesAScreenReaderTheRolesOfItsParts) {
       {"P_fkt_text", QAccessible::Grouping}, {"Panel12", QAccessible::Separator},
       {"Bspek", QAccessible::Button},        {"SB_alpha", QAccessible::SpinBox}};
   for (const auto& [name, role] : cases) {
-    QWidget* widget = name == std::string_view("Form1") ? &w.form : w.form.findChild<QWidget*>(name);
+    QWidget* widget =
+        name == std::string_view("Form1") ? &w.form : w.form.findChild<QWidget*>(name);
     ASSERT_NE(widget, nullptr) << name;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(face, nullptr) << name;

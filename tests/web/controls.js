@@ -64,7 +64,8 @@ async function text(page, id) {
 
 // Every control of the window's table of controls, which the page takes from the compiled code,
 // stands in the page's client area where the table puts it (places relative to the parent's
-// outer corner), with the table's size, caption, tooltip and spoken name; the page's client area
+// outer corner), with the table's size, caption, tooltip and spoken name, and the page's own
+// controls of the table, which have no place there, with their texts; the page's client area
 // holds no control that the table leaves out.
 async function checkAgainstTable(page) {
   const { table, shown, strays } = await page.evaluate(() => {
@@ -99,9 +100,9 @@ async function checkAgainstTable(page) {
       failures.push(`${c.id}: not in the page`);
       continue;
     }
-    const [px, py] = c.parent === 'Form1' ? [0, 0] : origin[c.parent];
+    const [px, py] = c.parent === 'Form1' ? [0, 0] : origin[c.parent] || [];
     origin[c.id] = [px + c.x, py + c.y];
-    if (c.kind !== 'radio_item') {
+    if (c.kind !== 'radio_item' && !c.pageOnly) {
       check(`${c.id}: left, top`, e.box.slice(0, 2).join(','), origin[c.id].join(','));
       if (c.width) check(`${c.id}: width, height`, e.box.slice(2).join(','), `${c.width},${c.height}`);
     }

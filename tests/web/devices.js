@@ -55,10 +55,10 @@ function geometry() {
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
   };
   const table = window.kalderinoControls;
-  const targets = ['button', 'tone_button', 'radio_item', 'scroll_bar'];
+  const targets = ['button', 'tone_button', 'radio_item', 'scroll_bar', 'choice'];
   const controls = [];
-  for (const id of [...table.map((c) => c.id), 'alpha_minus', 'alpha_plus', 'Bhardcopy_png', 'Bkopieren', 'Sprache']) {
-    const c = table.find((t) => t.id === id) || { kind: 'button' };
+  for (const c of table) {
+    const id = c.id;
     const e = document.getElementById(id);
     const holder = c.kind === 'radio_item' ? e.parentElement : e;
     if (holder.getClientRects().length === 0) continue;  // not part of this layout

@@ -46,15 +46,16 @@ test('the picture is drawn at the largest ratio at or below the wanted one', () 
 test('the window layout fits the client area and the row below; the touch layout its picture', () => {
   const client = { width: 1016, height: 714 };
   const picture = { width: 751, height: 714 };
+  const touch = { target: 44, gap: 4, panelWidth: 300, panelHeight: 150 };
   // The client area and a row of 40 below it.
   assert.equal(windowFit(1016, 754, 40, client), 1);
   assert.equal(windowFit(2032, 754, 40, client), 1);
   assert.equal(windowFit(508, 2000, 40, client), 0.5);
   // Landscape 1400 x 800: 1088 x 744 beside the panel of 300 and under the angle row of 44,
   // with three gaps of 4 each way; the height decides, 744 / 714.
-  assert.equal(touchFit(1400, 800, true, picture), 744 / 714);
+  assert.equal(touchFit(1400, 800, true, picture, touch), 744 / 714);
   // Portrait 400 x 900: 392 wide between two gaps; 690 high under the angle row, the panel's
   // 150 and four gaps; the width decides, 392 / 751.
-  assert.equal(touchFit(400, 900, false, picture), 392 / 751);
-  assert.equal(touchFit(100, 100, false, picture), 0.1);
+  assert.equal(touchFit(400, 900, false, picture, touch), 392 / 751);
+  assert.equal(touchFit(100, 100, false, picture, touch), 0.1);
 });

@@ -8,26 +8,25 @@
 // picture, the controls and the table.
 
 export class Spoken {
-  // `parts`: the canvas, the firing angle's bar, the panel, the table's element (`numbers`),
-  // the live region (`status`) and the canvas's description; `texts` the page's own texts. The
-  // table goes after the panel's last control: read after them, and shown below them in the
-  // touch layout.
+  // `parts`: the canvas with its heading, the firing angle's bar, the panel, the table's
+  // element (`numbers`), the live region (`status`) and the canvas's description; `texts` the
+  // page's own texts. The table goes after the panel's last control: read after them, and shown
+  // below them in the touch layout.
   constructor(bridge, table, texts, parts) {
     Object.assign(this, parts, { bridge });
     const panel = parts.panel;
     this.named = table.filter((c) => c.spokenName).map((c) => ({ id: c.id, e: document.getElementById(c.id) }));
-    const heading = (id, text) => {
-      const h = (id && document.getElementById(id)) || document.createElement('h2');
+    const heading = (h, text) => {
       Object.assign(h, { className: 'unseen', textContent: text });
       return h;
     };
-    heading('Bild_heading', texts.picture);
-    const controls = heading('', texts.controls);
+    heading(parts.heading, texts.picture);
+    const controls = heading(document.createElement('h2'), texts.controls);
     controls.id = 'Bedienung_heading';
     panel.prepend(controls);
     panel.setAttribute('role', 'region');
     panel.setAttribute('aria-labelledby', controls.id);
-    this.numbersHeading = heading('', texts.numbers);
+    this.numbersHeading = heading(document.createElement('h2'), texts.numbers);
     panel.append(this.numbersHeading, parts.numbers);
   }
 

@@ -38,8 +38,8 @@ export const bridge = {
   // Chooses the language of every text, a code of spokenLanguage (German for ''), before start;
   // its code.
   language: (code) => text(Module._kal_language(put(code))),
-  // The page's own texts in that language ({title, png, copy, copyTip, copied, minus, plus,
-  // language}) and the languages under their own names ({languages: [{code, name}, ...]}).
+  // The page's own texts in that language ({title, copied, picture, controls, numbers}) and the
+  // languages under their own names ({languages: [{code, name}, ...]}).
   pageTexts: () => json(Module._kal_page_texts()),
   // The table of controls: each row as the description of the interface has it, with its texts
   // in the page's language.

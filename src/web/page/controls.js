@@ -7,17 +7,21 @@
 // range quickly.
 const PAGE_STEP = 10;
 
-// The element of one row of the table; `item` numbers a radio group's items.
+// The element of one row of the table; `item` numbers a radio group's items. Its classes give
+// the style sheet its kind, its face, its part of the touch layout and its row there among the
+// controls at hand; a control of the window's also its place there ('at').
 function element(control, item) {
   const make = (tag, ...classes) => {
     const e = document.createElement(tag);
-    e.className = ['at', `face-${control.font}`, ...classes].filter(Boolean).join(' ');
+    e.className = [control.pageOnly ? '' : 'at', `face-${control.font}`, control.kind,
+      control.area && `area-${control.area}`, control.atHand && `hand-${control.atHand}`,
+      ...classes].filter(Boolean).join(' ');
     return e;
   };
   switch (control.kind) {
     case 'panel':
     case 'plain_panel': {
-      const panel = make('div', control.kind === 'panel' ? 'panel' : '');
+      const panel = make('div');
       if (control.caption) {
         panel.classList.add('centred');
         const caption = document.createElement('span');
@@ -27,7 +31,8 @@ function element(control, item) {
       return panel;
     }
     case 'rule':
-      return make('div', 'rule');
+    case 'place':
+      return make('div');
     case 'button':
     case 'tone_button': {
       const button = make('button');
@@ -36,12 +41,12 @@ function element(control, item) {
       return button;
     }
     case 'label': {
-      const label = make('span', 'pre');
+      const label = make('span');
       label.textContent = control.caption;
       return label;
     }
     case 'radio_group': {
-      const group = make('div', 'group');
+      const group = make('div');
       group.setAttribute('role', 'radiogroup');
       return group;
     }
@@ -54,6 +59,8 @@ function element(control, item) {
       label.append(input, control.caption);
       return label;
     }
+    case 'choice':
+      return make('select');
     case 'scroll_bar': {
       const bar = make('input');
       Object.assign(bar, { type: 'range', min: '0', max: String(control.max), step: '1', value: '0' });
@@ -64,9 +71,10 @@ function element(control, item) {
   }
 }
 
-// Makes every control of `table` inside `form`. A radio item's id and tooltip go to its button,
-// and its label shows the tooltip too.
-export function build(form, table) {
+// Makes every control of `table` inside its parent: the client area, the page's stage or a
+// control made before it. A radio item's id and tooltip go to its button, and its label shows
+// the tooltip too. The page's own controls flow, a blank between them as between words.
+export function build(table) {
   const made = [];
   const items = new Map();  // a radio group's items so far
   for (const control of table) {
@@ -79,7 +87,9 @@ export function build(form, table) {
     // A screen reader reads the description, the tooltip's formulas in words.
     if (control.spokenTooltip) target.setAttribute('aria-description', control.spokenTooltip);
     if (control.spokenName) target.setAttribute('aria-label', control.spokenName);
-    (control.parent === form.id ? form : document.getElementById(control.parent)).append(e);
+    const parent = document.getElementById(control.parent);
+    if (control.pageOnly && parent.hasChildNodes()) parent.append(' ');
+    parent.append(e);
     made.push([control, e]);
   }
   // The window's layout places each element by the properties set here; the touch layout lets
@@ -87,7 +97,7 @@ export function build(form, table) {
   // outer edge. All frames are read before any place is written, so the browser lays the page out once.
   const frames = made.map(([, e]) => [e.parentElement.clientLeft, e.parentElement.clientTop]);
   made.forEach(([control, e], i) => {
-    if (control.kind === 'radio_item') return;
+    if (control.kind === 'radio_item' || control.pageOnly) return;
     e.style.setProperty('--x', `${control.x - frames[i][0]}px`);
     e.style.setProperty('--y', `${control.y - frames[i][1]}px`);
     if (control.width) {

@@ -44,20 +44,12 @@ export class Language {
     this.texts = bridge.pageTexts();
   }
 
-  // The page's own texts in its language, and the switch with every language under its own
+  // The page's language and title, and the switch `choice` with every language under its own
   // name; choosing one writes it into the fragment beside `setting()`, the setting on screen.
-  show(byId, setting) {
+  show(choice, setting) {
     const t = this.texts;
     document.documentElement.lang = this.code;
     document.title = t.title;
-    byId('Bhardcopy_png').textContent = t.png;
-    byId('Bkopieren').textContent = t.copy;
-    byId('Bkopieren').title = t.copyTip;
-    byId('alpha_minus').title = t.minus;
-    byId('alpha_plus').title = t.plus;
-    const choice = byId('Sprache');
-    choice.setAttribute('aria-label', t.language);
-    choice.title = t.language;
     // Debian's emscripten optimiser mangles a destructuring loop variable.
     for (const l of t.languages) choice.add(new Option(l.name, l.code, false, l.code === this.code));
     choice.addEventListener('change', () => {

@@ -6,14 +6,6 @@
 
 // Scaled further down, the window's 11-pixel texts would be under 8.5 CSS pixels high.
 const READABLE_SCALE = 0.77;
-// The touch layout: its firing-angle row, the least room its controls keep beside a landscape
-// picture or under a portrait one, and the space between its parts.
-const ANGLE_ROW = 44;
-const PANEL_WIDTH = 300;
-const PANEL_HEIGHT = 150;
-const GAP = 4;
-// The two rows of the controls kept at hand, under a portrait picture.
-const AT_HAND = 2 * 44 + GAP;
 // The scrolling panel ends inside one of its rows, this much of it shown and at least HIDDEN
 // not, so that the panel is seen to go on.
 const CUT_ROW = 24;
@@ -35,11 +27,16 @@ export function windowFit(width, height, belowHeight, client) {
 }
 
 // The scale at which the touch layout's picture of the size `picture` fills what its controls
-// leave of the window.
-export function touchFit(width, height, landscape, picture) {
+// leave of the window. `touch` has the layout's figures: the firing angle's row and each of the
+// two rows of the controls at hand are a `target` high, the least room the controls keep beside
+// a landscape picture is `panelWidth` and under a portrait one `panelHeight`, with a `gap`
+// between the parts.
+export function touchFit(width, height, landscape, picture, touch) {
+  const target = touch.target;
+  const gap = touch.gap;
   const room = landscape
-    ? [width - PANEL_WIDTH - 3 * GAP, height - ANGLE_ROW - 3 * GAP]
-    : [width - 2 * GAP, height - ANGLE_ROW - AT_HAND - PANEL_HEIGHT - 5 * GAP];
+    ? [width - touch.panelWidth - 3 * gap, height - target - 3 * gap]
+    : [width - 2 * gap, height - target - (2 * target + gap) - touch.panelHeight - 5 * gap];
   return Math.max(0.1, Math.min(room[0] / picture.width, room[1] / picture.height));
 }
 
@@ -58,7 +55,8 @@ function onDevicePixel(at) {
 }
 
 export class Layout {
-  // `sizes`: the client area and the picture, each {width, height}. `parts`: the stage that
+  // `sizes`: the client area and the picture, each {width, height}, and the touch layout's
+  // figures (touchFit). `parts`: the stage that
   // holds the form and the row below it, the canvas, the touch layout's place for the picture,
   // the scrolling panel, the controls kept at hand (atHand) and their place (hand).
   // `drawAt(ratio)` draws the picture anew at a ratio; `pictureSize()` gives its size in device
@@ -75,6 +73,7 @@ export class Layout {
     }
     this.client = sizes.client;
     this.picture = sizes.picture;
+    this.touch = sizes.touch;
     this.ratios = ratios;
     this.parts = parts;
     this.drawAt = drawAt;
@@ -123,7 +122,7 @@ export class Layout {
     document.body.classList.add('touch');
     document.body.classList.toggle('landscape', landscape);
     this.gather(true);
-    const scale = this.scaleFor(touchFit(width, height, landscape, this.picture));
+    const scale = this.scaleFor(touchFit(width, height, landscape, this.picture, this.touch));
     const area = this.parts.area;
     area.style.width = `${this.picture.width * scale}px`;
     area.style.height = `${this.picture.height * scale}px`;

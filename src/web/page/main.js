@@ -4,7 +4,7 @@
 // on the canvas and keeps the setting in the address's fragment. The build bundles this module
 // and those it imports into one script of the page (a page opened from file:// loads no
 // modules), which runs before the compiled code and starts once that is ready.
-import { CLIENT, FACES, PICTURE } from 'kalderino-interface';
+import { CLIENT, FACES, PICTURE, STAGE, TOUCH } from 'kalderino-interface';
 
 import * as access from './access.js';
 import * as address from './address.js';
@@ -15,6 +15,7 @@ import * as downloads from './downloads.js';
 import * as language from './language.js';
 import * as layouts from './layout.js';
 import * as play from './play.js';
+import { shellParts } from './shell.js';
 import * as tone from './tone.js';
 import * as touch from './touch.js';
 
@@ -30,15 +31,19 @@ function decimalSeparator() {
   return '.';
 }
 
-// The client area's size and the faces of the controls, for the style sheet.
+// The client area's size, the faces of the controls and the touch layout's target and gap, for
+// the style sheet.
 function describe(root) {
   root.style.setProperty('--client-width', `${CLIENT.width}px`);
   root.style.setProperty('--client-height', `${CLIENT.height}px`);
   for (const name of Object.keys(FACES)) root.style.setProperty(`--face-${name}`, FACES[name]);
+  root.style.setProperty('--touch-target', `${TOUCH.target}px`);
+  root.style.setProperty('--touch-gap', `${TOUCH.gap}px`);
 }
 
 function start() {
   const byId = (id) => document.getElementById(id);
+  const shell = shellParts();
   describe(document.documentElement);
   const place = new address.Address(() => document.body.dataset.fragment);
   const speech = new language.Language(bridge, place.read());
@@ -46,24 +51,25 @@ function start() {
   const table = bridge.controls();
   // The table as the page built it, for the tests.
   window.kalderinoControls = table;
-  controls.build(byId('Form1'), table);
+  controls.build(table);
   const rows = table.map((control, row) => ({ control, row, element: byId(control.id) }));
   const outputs = rows.filter((r) => r.control.output);
   const shown = rows.filter((r) => r.control.shows);
   const where = (field, value) => rows.find((r) => r.control[field] === value);
-  speech.show(byId, () => bridge.fragment());
-  const canvas = byId('Bild');
+  const role = (name) => where('role', name).element;
+  speech.show(role('language'), () => bridge.fragment());
+  const canvas = shell.canvas;
   // The picture is opaque: told so, the canvas takes its pixels without weighing them by alpha.
   const context = canvas.getContext('2d', { alpha: false });
-  const followTone = tone.toneButton(bridge, where('kind', 'tone_button').element, byId('Bton_icon').content.cloneNode(true), byId('Bton_menu'));
+  const followTone = tone.toneButton(bridge, where('kind', 'tone_button').element, shell.toneIcon.content.cloneNode(true), shell.toneMenu);
   // The coefficient table goes into the panel of the last control.
   const quit = where('role', 'quit');
   const bar = where('kind', 'scroll_bar');
   const spoken = new access.Spoken(bridge, table, speech.texts, {
-    canvas, bar: bar.element, panel: byId(quit.control.parent), numbers: byId('Zahlen'),
-    status: byId('Ansage'), description: byId('Bild_text'),
+    canvas, heading: shell.heading, bar: bar.element, panel: byId(quit.control.parent),
+    numbers: shell.numbers, status: shell.status, description: shell.description,
   });
-  const value = byId('alpha_value');
+  const angleShown = role('angle_shown');
   let frames = 0;
   let angle = null;
   let layout = null;
@@ -97,7 +103,7 @@ function start() {
       const at = bridge.shown(r.row);
       if (r.control.kind === 'scroll_bar') {
         angle.show(at);
-        write(value, `${at}°`);
+        write(angleShown, `${at}°`);
       } else {
         const radio = r.element.querySelector(`input[value="${at}"]`);
         if (!radio.checked) radio.checked = true;
@@ -137,7 +143,7 @@ function start() {
     if (frames > 0) present();
   }
 
-  const motion = play.playToggle(bridge, where('role', 'play').element, bar.element, show);
+  const motion = play.playToggle(bridge, role('play'), bar.element, show);
   angle = controls.connect(table, (id, at) => {
     if (id === bar.control.id) {
       motion.stop();
@@ -154,10 +160,10 @@ function start() {
   });
   bar.element.addEventListener('pointerdown', () => { pressed = true; });
   for (const type of ['pointerup', 'pointercancel']) window.addEventListener(type, () => { pressed = false; });
-  touch.angleButtons(angle, byId('alpha_minus'), byId('alpha_plus'));
+  touch.angleButtons(angle, role('angle_down'), role('angle_up'));
 
-  downloads.offer(where('role', 'snapshot').element, byId('Bhardcopy_png'), canvas);
-  copy.offer(bridge, byId('Bkopieren'), () => spoken.say(speech.texts.copied));
+  downloads.offer(role('snapshot'), role('picture_png'), canvas);
+  copy.offer(bridge, role('copy_numbers'), () => spoken.say(speech.texts.copied));
   // A page may close only a window that a script opened; otherwise the browser keeps it open.
   quit.element.addEventListener('click', () => window.close());
 
@@ -174,10 +180,10 @@ function start() {
   }
   window.addEventListener('hashchange', followLink);
   const parts = {
-    stage: byId('stage'), below: byId('below'), canvas, area: byId('picture_area'), panel: byId(quit.control.parent),
-    hand: byId('at_hand'), atHand: table.filter((c) => c.atHand).map((c) => byId(c.id)),
+    stage: byId(STAGE), below: role('below'), canvas, area: shell.pictureArea, panel: byId(quit.control.parent),
+    hand: role('hand'), atHand: table.filter((c) => c.atHand).map((c) => byId(c.id)),
   };
-  layout = new layouts.Layout({ client: CLIENT, picture: PICTURE }, bridge.ratios(), parts, drawAt, bridge.pictureSize);
+  layout = new layouts.Layout({ client: CLIENT, picture: PICTURE, touch: TOUCH }, bridge.ratios(), parts, drawAt, bridge.pictureSize);
   layout.apply();
   followLink();
 }
@@ -186,7 +192,7 @@ Module.print = (text) => console.log(text);
 // The compiled code stops where the browser has no WebAssembly or cannot compile it: the page
 // says so instead of showing empty controls.
 Module.onAbort = () => {
-  document.getElementById('Ohne').hidden = false;
+  shellParts().unable.hidden = false;
 };
 Module.printErr = (text) => console.error(text);
 Module.onRuntimeInitialized = start;
