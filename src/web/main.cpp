@@ -73,7 +73,9 @@ std::optional<std::string_view> input_text(int length) {
 }
 
 // The texts of every row of the table of controls in the page's language, in the table's order;
-// the rest of each row the page's script knows from the description of the interface.
+// the rest of each row the page's script knows from the description of the interface. A screen
+// reader reads a tooltip's formulas in words; the tooltips of the page's own controls hold none
+// and are read as they stand.
 std::string control_texts_json() {
   JsonWriter out;
   out.begin_array();
@@ -82,7 +84,7 @@ std::string control_texts_json() {
         .member("caption", tr(c.caption))
         .member("tooltip", tr(c.tooltip))
         .member("spokenName", tr(c.spoken_name))
-        .member("spokenTooltip", spoken(tr(c.tooltip)))
+        .member("spokenTooltip", page_only(c.role) ? std::string() : spoken(tr(c.tooltip)))
         .end_object();
   out.end_array();
   return out.text();
