@@ -66,8 +66,7 @@ QAccessibleInterface* interface_for(const QString& class_name, QObject* object) 
   if (widget == nullptr) return nullptr;
   if (widget->isWindow() && widget->objectName() == QLatin1String(kFormId))
     return new QAccessibleWidget(widget, QAccessible::Window);
-  if (dynamic_cast<PictureArea*>(widget))
-    return new QAccessibleWidget(widget, QAccessible::Graphic);
+  if (dynamic_cast<PictureArea*>(widget)) return new QAccessibleWidget(widget, QAccessible::Graphic);
   if (dynamic_cast<Announcer*>(widget))
     return new QAccessibleWidget(widget, QAccessible::Notification);
   if (auto* bar = qobject_cast<QScrollBar*>(widget)) return new FiringAngleInterface(bar);

@@ -60,8 +60,8 @@ enum class ControlRole {
   snapshot,  // saves what is shown as a numbered bitmap file
   quit,      // ends the program; the page closes its window where the browser lets it
   play,      // a toggle: sets the firing angle in motion (WindowLogic::play_step) and stops it
-  // The page's own controls, which the window does not have; they have no place in the table,
-  // the page's style sheet lays them out.
+  // The roles from here on are those of the page's own controls, which the window does not
+  // have; they have no place in the table, the page's style sheet lays them out.
   picture_png,   // saves the picture as a PNG file
   copy_numbers,  // puts the picture's numbers on the clipboard as text
   language,      // the languages the program speaks, each by its own name; one opens the page in it

@@ -65,8 +65,9 @@ async function text(page, id) {
 // Every control of the window's table of controls, which the page takes from the compiled code,
 // stands in the page's client area where the table puts it (places relative to the parent's
 // outer corner), with the table's size, caption, tooltip and spoken name, and the page's own
-// controls of the table, which have no place there, with their texts; the page's client area
-// holds no control that the table leaves out.
+// controls of the table, which have no place there, with their texts; the page's stage, which
+// holds the client area and the page's own controls, holds no control that the table leaves
+// out.
 async function checkAgainstTable(page) {
   const { table, shown, strays } = await page.evaluate(() => {
     const table = window.kalderinoControls;
@@ -86,9 +87,9 @@ async function checkAgainstTable(page) {
       };
     }
     const ids = new Set(table.map((c) => c.id));
-    // The coefficient table as text stands in the panel too, and the panel's heading; they are
-    // no controls.
-    const strays = [...document.querySelectorAll('#Form1 [id]')].map((e) => e.id).filter((id) => !['Bild', 'Zahlen', 'Bedienung_heading'].includes(id) && !ids.has(id));
+    // The coefficient table as text stands in the panel too, and the panel's heading, and the
+    // client area has the touch layout's place for the picture beside it; they are no controls.
+    const strays = [...document.querySelectorAll('#stage [id]')].map((e) => e.id).filter((id) => !['Form1', 'picture_area', 'Zahlen', 'Bedienung_heading'].includes(id) && !ids.has(id));
     return { table, shown, strays };
   });
   check('controls in the table', table.length > 40, true);

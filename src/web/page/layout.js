@@ -32,6 +32,7 @@ export function windowFit(width, height, belowHeight, client) {
 // a landscape picture is `panelWidth` and under a portrait one `panelHeight`, with a `gap`
 // between the parts.
 export function touchFit(width, height, landscape, picture, touch) {
+  // Not destructured: Debian's emscripten optimiser garbles that here.
   const target = touch.target;
   const gap = touch.gap;
   const room = landscape
@@ -56,9 +57,9 @@ function onDevicePixel(at) {
 
 export class Layout {
   // `sizes`: the client area and the picture, each {width, height}, and the touch layout's
-  // figures (touchFit). `parts`: the stage that
-  // holds the form and the row below it, the canvas, the touch layout's place for the picture,
-  // the scrolling panel, the controls kept at hand (atHand) and their place (hand).
+  // figures (touchFit). `parts`: the stage that holds the form and the row below it, the
+  // canvas, the touch layout's place for the picture, the scrolling panel, the controls kept at
+  // hand (atHand) and their place (hand).
   // `drawAt(ratio)` draws the picture anew at a ratio; `pictureSize()` gives its size in device
   // pixels at the ratio drawn at.
   constructor(sizes, ratios, parts, drawAt, pictureSize) {
