@@ -26,7 +26,8 @@ struct GlyphTable {
   std::span<const std::uint8_t> bytes;
 };
 
-// The tables this build carries, ascending by ratio.
+// The tables this build carries, ascending by ratio; in the page, those its script has handed
+// in so far, since each comes in a block of the page's file of its own.
 std::span<const GlyphTable> glyph_tables();
 
 bool has_glyph_table(double ratio);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,7 +177,26 @@ const Control* control_at(int row) {
 // After every handler, which has drawn the picture: the link to it.
 void finish() { page->fragment = fragment_text(page->logic.setting()); }
 
+// The glyph tables handed in so far, ascending by ratio, and their bytes, kept as long as the
+// page lives, since the faces read from them point into them.
+struct HandedTables {
+  std::deque<std::vector<std::uint8_t>> bytes;
+  std::vector<raster::GlyphTable> tables;
+};
+HandedTables handed;
+
+std::uint8_t* handed_table(double ratio, std::size_t length) {
+  std::vector<std::uint8_t>& bytes = handed.bytes.emplace_back(length);
+  const auto at = std::find_if(handed.tables.begin(), handed.tables.end(),
+                               [&](const raster::GlyphTable& t) { return t.ratio > ratio; });
+  handed.tables.insert(at, {ratio, bytes});
+  return bytes.data();
+}
+
 }  // namespace
+
+// The page's letters are those its script has handed in.
+std::span<const raster::GlyphTable> raster::glyph_tables() { return handed.tables; }
 }  // namespace kalderino
 
 using kalderino::page;
@@ -310,21 +331,18 @@ EMSCRIPTEN_KEEPALIVE const char* kal_angle_text() {
   return page->text.c_str();
 }
 
-// The device pixel ratios the page can draw at, those of its letters, as a JSON array, ascending.
-EMSCRIPTEN_KEEPALIVE const char* kal_ratios() {
-  static const std::string ratios = [] {
-    kalderino::JsonWriter out;
-    out.begin_array();
-    for (const kalderino::raster::GlyphTable& t : kalderino::raster::glyph_tables())
-      out.value(t.ratio);
-    return out.end_array().text();
-  }();
-  return ratios.c_str();
+// Room for the letters of `ratio`, the `length` bytes of its glyph table, which the page's
+// script writes into it at once, before anything else runs: each ratio's letters arrive in a
+// block of the page's file of their own, after the code. nullptr for a ratio that has its
+// letters already or a length below zero.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* kal_glyph_table(double ratio, int length) {
+  if (length < 0 || kalderino::raster::has_glyph_table(ratio)) return nullptr;
+  return kalderino::handed_table(ratio, static_cast<std::size_t>(length));
 }
 
-// Draws from now on at `ratio` device pixels to a pixel, one of kal_ratios (others are refused
-// with 0), and draws the picture on screen anew at it unless `redraw` is 0 (the page chooses its
-// ratio before it opens its first setting, which draws anyway).
+// Draws from now on at `ratio` device pixels to a pixel, one whose letters the page has handed
+// in (others are refused with 0), and draws the picture on screen anew at it unless `redraw` is
+// 0 (the page chooses its ratio before it opens its first setting, which draws anyway).
 EMSCRIPTEN_KEEPALIVE int kal_ratio(double ratio, int redraw) {
   if (!kalderino::raster::has_glyph_table(ratio)) return 0;
   if (ratio != page->ratio) {

@@ -234,8 +234,8 @@ async function checkSteps(browser, file, tieCheck) {
       { beforeLoad: (p) => p.setViewport({ width: 1100, height: 800, deviceScaleFactor: ratio }) });
     if (ratio === STEPS[0]) {
       // The page carries the letters of these ratios and of no other.
-      const carried = await page.evaluate(() => JSON.stringify(JSON.parse(Module.UTF8ToString(Module._kal_ratios()))));
-      check('the ratios the page draws at', carried, JSON.stringify(STEPS));
+      const carried = await page.evaluate(() => document.getElementById('Programm').dataset.ratios);
+      check('the ratios the page draws at', carried, STEPS.join(' '));
     }
     for (const fragment of STEP_PICTURES) {
       await b.goToFragment(page, fragment);

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's pure logic in Node, without a browser: the link's fragment as typed, the language
-// it asks for, and the layout's arithmetic. The expected figures are worked out by hand.
+// it asks for, and the layout's arithmetic. The expected figures are worked out by hand; the
+// inflater's come from Node's own deflater, which the build packs the page's blocks with.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { test } from 'node:test';
+import zlib from 'node:zlib';
 
 import { decoded } from '../../src/web/page/address.js';
+import { inflate } from '../../src/web/page/inflate.js';
 import { askedIn, settingIn } from '../../src/web/page/language.js';
 import { scaleAt, step, touchFit, windowFit } from '../../src/web/page/layout.js';
 
@@ -58,4 +62,34 @@ test('the window layout fits the client area and the row below; the touch layout
   // 150 and four gaps; the width decides, 392 / 751.
   assert.equal(touchFit(400, 900, false, picture, touch), 392 / 751);
   assert.equal(touchFit(100, 100, false, picture, touch), 0.1);
+});
+
+test('deflated bytes come back whole: stored blocks, fixed codes and their own, one after the other', () => {
+  // Bytes that do not compress (xorshift32), which the deflater stores as they are.
+  let seed = 1;
+  const noise = Buffer.alloc(100000, 0).map(() => {
+    seed ^= seed << 13;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5;
+    return seed & 0xff;
+  });
+  const text = Buffer.from('Die Fourier-Reihe eines angeschnittenen Sinus, n = 30. '.repeat(3000));
+  const table = fs.readFileSync(new URL('../../src/glyphs/tables/ratio-1.5.bin', import.meta.url));
+  for (const [what, bytes, options] of [
+    ['nothing', Buffer.alloc(0), { level: 9 }],
+    ['one byte', Buffer.from('x'), { level: 9 }],
+    ['noise', noise, { level: 9 }],
+    ['text, fixed codes', text.subarray(0, 400), { level: 9, strategy: zlib.constants.Z_FIXED }],
+    ['text, own codes', text, { level: 9 }],
+    ['text and noise, level 1', Buffer.concat([text, noise, text]), { level: 1 }],
+    ['a glyph table', table, { level: 9 }],
+  ])
+    assert.deepEqual(Buffer.from(inflate(zlib.deflateRawSync(bytes, options))), bytes, what);
+});
+
+test('deflated bytes cut short or broken fail to unpack', () => {
+  const deflated = zlib.deflateRawSync(Buffer.from('Zündwinkel '.repeat(500)), { level: 9 });
+  assert.throws(() => inflate(deflated.subarray(0, deflated.length - 3)), /end early/);
+  assert.throws(() => inflate(Uint8Array.of(0x07)), /unknown kind/);
+  assert.throws(() => inflate(Uint8Array.of(0x01, 0x05, 0x00, 0x00, 0x00)), /broken length/);
 });

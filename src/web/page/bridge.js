@@ -65,9 +65,14 @@ export const bridge = {
   spokenName: (id) => text(Module._kal_spoken_name(put(id))),
   settleMs: () => Module._kal_settle_ms(),
   settled: () => text(Module._kal_settled()),
-  // The device pixel ratios the picture can be drawn at, ascending; drawAt(ratio) draws it
-  // anew at one of them, or only chooses it for the next drawing when `redraw` is false.
-  ratios: () => json(Module._kal_ratios()),
+  // Hands over the letters of a device pixel ratio, the bytes of its glyph table; drawAt(ratio)
+  // draws the picture anew at a ratio whose letters it has, or only chooses it for the next
+  // drawing when `redraw` is false.
+  glyphs(ratio, bytes) {
+    const at = Module._kal_glyph_table(ratio, bytes.length);
+    if (!at) throw new Error(`the letters of ratio ${ratio} came twice`);
+    HEAPU8.set(bytes, at);
+  },
   drawAt: (ratio, redraw) => Module._kal_ratio(ratio, redraw ? 1 : 0) === 1,
   // The drawing area with its caption strip as an ImageData in device pixels at the ratio drawn
   // at, over a view of the compiled code's memory that the next call may overwrite.

@@ -14,6 +14,7 @@ import * as copy from './copy.js';
 import * as downloads from './downloads.js';
 import * as language from './language.js';
 import * as layouts from './layout.js';
+import * as load from './load.js';
 import * as play from './play.js';
 import { shellParts } from './shell.js';
 import * as tone from './tone.js';
@@ -135,9 +136,17 @@ function start() {
   }
 
   // The picture drawn anew at `ratio` where it is on screen at another; before the first
-  // picture only the ratio the first is drawn at.
+  // picture only the ratio the first is drawn at. On a slow line the letters of a ratio may
+  // still be on their way: then the layout draws and sizes the picture anew once they have
+  // come, unless it has asked for another ratio in the meantime.
   function drawAt(ratio) {
     if (ratio === drawnAt) return;
+    if (!load.glyphs(ratio)) {
+      load.withGlyphs(ratio, () => {
+        if (ratio === layout.ratio) layout.zoomed();
+      });
+      return;
+    }
     drawnAt = ratio;
     bridge.drawAt(ratio, frames > 0);
     if (frames > 0) present();
@@ -183,9 +192,9 @@ function start() {
     stage: byId(STAGE), below: role('below'), canvas, area: shell.pictureArea, panel: byId(quit.control.parent),
     hand: role('hand'), atHand: table.filter((c) => c.atHand).map((c) => byId(c.id)),
   };
-  layout = new layouts.Layout({ client: CLIENT, picture: PICTURE, touch: TOUCH }, bridge.ratios(), parts, drawAt, bridge.pictureSize);
+  layout = new layouts.Layout({ client: CLIENT, picture: PICTURE, touch: TOUCH }, load.RATIOS, parts, drawAt, bridge.pictureSize);
   layout.apply();
-  followLink();
+  load.withGlyphs(layout.ratio, followLink);
 }
 
 Module.print = (text) => console.log(text);
@@ -195,4 +204,5 @@ Module.onAbort = () => {
   shellParts().unable.hidden = false;
 };
 Module.printErr = (text) => console.error(text);
-Module.onRuntimeInitialized = start;
+// The compiled code starts at ratio 1, as the window does, whose letters come first.
+Module.onRuntimeInitialized = () => load.withGlyphs(1, start);
