@@ -118,8 +118,14 @@ bool engine_has_the_tables_fonts(double ratio) {
 }
 
 // The window draws through the Qt glyph source where its ratio has no table, which must give
-// what Qt's own text drawing gives.
+// what Qt's own text drawing gives. It places each letter by its left neighbour alone, as Qt
+// lays out the tables' fonts; other font files may kern where Qt's layout then reaches beyond a
+// pair (Liberation Sans 2.1 kerns "11", and Qt 6.8 sets "11" 12 pixels wide at Font.Height -11
+// but "111" 17), so there the texts are compared only where the tables' fonts are drawn.
 TEST(GlyphTables, QtGlyphSourceDrawsEveryTextAsQtDoes) {
+  if (!engine_has_the_tables_fonts(1.0))
+    GTEST_SKIP() << "the tables come from " << raster::baked_faces(1.0).origin
+                 << "; this machine's engine draws with " << QtGlyphSource::origin();
   QImage device(1, 1, QImage::Format_RGB32);
   QtGlyphSource qt(device);
   int differing = 0;
