@@ -199,10 +199,13 @@ function start() {
 
 Module.print = (text) => console.log(text);
 // The compiled code stops where the browser has no WebAssembly or cannot compile it: the page
-// says so instead of showing empty controls.
-Module.onAbort = () => {
+// says so instead of showing empty controls. Not every release of emscripten looks for
+// WebAssembly before it uses it, so the page looks itself.
+const sayWhatThePageNeeds = () => {
   shellParts().unable.hidden = false;
 };
+Module.onAbort = sayWhatThePageNeeds;
+if (typeof WebAssembly !== 'object') sayWhatThePageNeeds();
 Module.printErr = (text) => console.error(text);
 // The compiled code starts at ratio 1, as the window does, whose letters come first.
 Module.onRuntimeInitialized = () => load.withGlyphs(1, start);
