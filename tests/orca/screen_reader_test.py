@@ -84,9 +84,21 @@ class ScreenReader(Desktop):
         threading.Thread(target=self.listen, args=(master,), daemon=True).start()
         prefs = os.path.join(self.work, "orca")
         os.mkdir(prefs)
-        self.orca = self.start(["orca", "--replace", "--user-prefs", prefs, "--debug",
+        # Orca takes every process of its name and user on the machine (`pgrep -u UID -x
+        # orca`), another test's, a user's own, in a chroot the host's, for a second screen
+        # reader of its session: it will not start beside one, and --replace would kill it. In
+        # a session of its own, with a pgrep that looks only in the caller's session, it sees
+        # only itself.
+        own_pgrep = os.path.join(self.work, "bin")
+        os.mkdir(own_pgrep)
+        with open(os.path.join(own_pgrep, "pgrep"), "w") as f:
+            f.write(f'#!/bin/sh\nexec {shutil.which("pgrep")} --session 0 "$@"\n')
+        os.chmod(os.path.join(own_pgrep, "pgrep"), 0o755)
+        self.orca = self.start(["orca", "--user-prefs", prefs, "--debug",
                                 "--debug-file", os.ttyname(slave)],
-                               env=dict(self.env, GTK_A11Y="none"))
+                               env=dict(self.env, GTK_A11Y="none",
+                                        PATH=own_pgrep + os.pathsep + self.env["PATH"]),
+                               start_new_session=True)
         self.wait_said("Orca's start", lambda line: "Screen reader on" in line, 60)
 
     def close(self):
