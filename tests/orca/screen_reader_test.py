@@ -57,7 +57,8 @@ DefaultModule espeak-ng
 LogDir "{log}"
 """
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\}|None)?\s*$")
+# Orca 43 puts the voice's settings right after the text, Orca 48 after a space.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s?(?:\{.*\}|None)?\s*$")
 
 
 class ScreenReader(Desktop):
@@ -65,54 +66,53 @@ class ScreenReader(Desktop):
 
     def __init__(self):
         super().__init__("kalderino-orca-")
-        home = os.path.join(self.work, "home")
-        config = os.path.join(home, ".config")
-        os.makedirs(os.path.join(config, "speech-dispatcher"))
-        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
-            f.write(SPEECHD_CONF.format(log=self.work))
-        openbox_rc = os.path.join(self.work, "openbox.xml")
-        with open(openbox_rc, "w") as f:
-            f.write(OPENBOX_RC)
-        # Orca's own words and role names in English, whatever the machine's locale.
-        self.env.update(HOME=home, XDG_CONFIG_HOME=config,
-                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                        LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
-        self.start(["openbox", "--config-file", openbox_rc])
-        self.lines = []
-        self.lock = threading.Lock()
-        master, slave = pty.openpty()
-        threading.Thread(target=self.listen, args=(master,), daemon=True).start()
-        prefs = os.path.join(self.work, "orca")
-        os.mkdir(prefs)
-        # Orca takes every process of its name and user on the machine (`pgrep -u UID -x
-        # orca`), another test's, a user's own, in a chroot the host's, for a second screen
-        # reader of its session: it will not start beside one, and --replace would kill it. In
-        # a session of its own, with a pgrep that looks only in the caller's session, it sees
-        # only itself.
-        own_pgrep = os.path.join(self.work, "bin")
-        os.mkdir(own_pgrep)
-        with open(os.path.join(own_pgrep, "pgrep"), "w") as f:
-            f.write(f'#!/bin/sh\nexec {shutil.which("pgrep")} --session 0 "$@"\n')
-        os.chmod(os.path.join(own_pgrep, "pgrep"), 0o755)
-        self.orca = self.start(["orca", "--user-prefs", prefs, "--debug",
-                                "--debug-file", os.ttyname(slave)],
-                               env=dict(self.env, GTK_A11Y="none",
-                                        PATH=own_pgrep + os.pathsep + self.env["PATH"]),
-                               start_new_session=True)
-        self.wait_said("Orca's start", lambda line: "Screen reader on" in line, 60)
+        with self.ended_on_failure():
+            home = os.path.join(self.work, "home")
+            config = os.path.join(home, ".config")
+            os.makedirs(os.path.join(config, "speech-dispatcher"))
+            with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+                f.write(SPEECHD_CONF.format(log=self.work))
+            openbox_rc = os.path.join(self.work, "openbox.xml")
+            with open(openbox_rc, "w") as f:
+                f.write(OPENBOX_RC)
+            # Orca's own words and role names in English, whatever the machine's locale.
+            self.env.update(HOME=home, XDG_CONFIG_HOME=config,
+                            XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                            LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
+            self.start(["openbox", "--config-file", openbox_rc])
+            self.lines = []
+            self.lock = threading.Lock()
+            master, slave = pty.openpty()
+            threading.Thread(target=self.listen, args=(master,), daemon=True).start()
+            prefs = os.path.join(self.work, "orca")
+            os.mkdir(prefs)
+            # Orca takes every process of its name and user on the machine (`pgrep -u UID
+            # -x orca`), another test's, a user's own, in a chroot the host's, for a second
+            # screen reader of its session: it will not start beside one, and --replace would
+            # kill it. In a session of its own, with a pgrep that looks only in the caller's
+            # session, it sees only itself.
+            own_pgrep = os.path.join(self.work, "bin")
+            os.mkdir(own_pgrep)
+            with open(os.path.join(own_pgrep, "pgrep"), "w") as f:
+                f.write(f'#!/bin/sh\nexec {shutil.which("pgrep")} --session 0 "$@"\n')
+            os.chmod(os.path.join(own_pgrep, "pgrep"), 0o755)
+            self.orca = self.start(["orca", "--user-prefs", prefs, "--debug",
+                                    "--debug-file", os.ttyname(slave)],
+                                   env=dict(self.env, GTK_A11Y="none",
+                                            PATH=own_pgrep + os.pathsep + self.env["PATH"]),
+                                   start_new_session=True)
+            self.wait_said("Orca's start", lambda line: "Screen reader on" in line, 60)
 
-    def close(self):
+    def stop_children(self):
         # Orca started speech-dispatcher, which outlives it for a while.
-        pid_file = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
-                                "speech-dispatcher.pid")
-        for child in reversed(list(self.children)):
-            self.stop(child)
+        runtime = getattr(self, "env", {}).get("XDG_RUNTIME_DIR")
+        super().stop_children()
         try:
-            with open(pid_file) as f:
+            with open(os.path.join(runtime, "speech-dispatcher", "pid",
+                                   "speech-dispatcher.pid")) as f:
                 os.kill(int(f.read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
+        except (OSError, TypeError, ValueError):
             pass
-        super().close()
 
     def listen(self, master):
         pending = b""
