@@ -255,6 +255,9 @@ def check_steps(reader, lang, everything, key):
     words = WORDS[lang]
     if not tab_to(reader, TAB_STOPS[lang][ANGLE], key):
         return
+    # Orca 48 keeps the text it generated for a control for up to two seconds, whatever
+    # changes it meanwhile: a step within them would be heard with the angle it had on Tab.
+    time.sleep(2.5)
     for degrees in words["degrees"]:
         said = reader.said_after(lambda: reader.key("Right"), quiet=2.0)
         everything += said
@@ -304,7 +307,10 @@ def hear_page(reader, page, lang):
                             "--window-size=1100,800", "--app=file://" + page + "#lang=" + lang])
     try:
         mark = len(reader.heard())
-        reader.wait_said("the page", lambda line: line.startswith("Finished loading"), 60, mark)
+        # Orca 43 says that the page has loaded; Orca 48 says so only of a page from the web,
+        # and sums up every page it has loaded.
+        loaded = ("Finished loading", "Page has ")
+        reader.wait_said("the page", lambda line: line.startswith(loaded), 60, mark)
         time.sleep(2)
         everything = reader.heard(mark)
         # Announced once on load.
@@ -327,6 +333,8 @@ def hear_page(reader, page, lang):
             if not contains(table, words["cell"]):
                 fail(f"{lang}, page: a cell of the spectrum's table, heard {table!r}")
             picture = reader.said_after(lambda: reader.key("shift+g"), quiet=2.0)
+            # Orca 48 says only an image's name there; its description is the next line.
+            picture += reader.said_after(lambda: reader.key("Down"), quiet=2.0)
             everything += picture
             if not contains(picture, words["description"]):
                 fail(f"{lang}, page: the picture's description, heard {picture!r}")
