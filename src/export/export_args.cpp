@@ -137,13 +137,12 @@ CLI::Option* add_choice(CLI::App& command, const std::string& name, Enum& to,
 // The option of a setting's field that takes one of its names.
 CLI::Option* add_choice(CLI::App& command, const SettingField& field, Setting& to,
                         const std::string& help) {
-  return one_of(command.add_option_function<std::string>(
-                    std::string(field.option),
-                    [&to, &field](const std::string& value) {
-                      field.set(to, *value_of(field, value));
-                    },
-                    help),
-                {field.names.begin(), field.names.end()});
+  return one_of(
+      command.add_option_function<std::string>(
+          std::string(field.option),
+          [&to, &field](const std::string& value) { field.set(to, *value_of(field, value)); },
+          help),
+      {field.names.begin(), field.names.end()});
 }
 
 // The language of what a command draws or writes, German unless asked: a script keeps its
@@ -164,9 +163,9 @@ void add_setting(CLI::App& command, int& function, int& alpha, int& n) {
   const SettingField& a = setting_field("alpha");
   const SettingField& i = setting_field("n");
   add_whole(command, f, function, values_of(f), "1: unipolar, 2: bipolar waveform")->required();
-  add_whole(command, a, alpha, "DEG",
-            "firing angle in whole degrees, " + std::to_string(a.low) + ".." +
-                std::to_string(a.high))
+  add_whole(
+      command, a, alpha, "DEG",
+      "firing angle in whole degrees, " + std::to_string(a.low) + ".." + std::to_string(a.high))
       ->required();
   add_whole(command, i, n, "N",
             "partial sum up to n, " + std::to_string(i.low) + ".." + std::to_string(i.high) +
@@ -194,14 +193,23 @@ std::optional<PictureFormat> picture_format_of(std::string_view name) {
   return std::nullopt;
 }
 
-constexpr const char* kProgramNotes =
-    R"(k is the distortion factor of the window (harmonics 1..30, one decimal);
+// 1..kFunctions as the help names them: "1, 2".
+std::string function_list() {
+  std::string list = "1";
+  for (int f = 2; f <= kFunctions; ++f) list += ", " + std::to_string(f);
+  return list;
+}
+
+std::string program_notes() {
+  return "k is the distortion factor of the window (harmonics 1.." + std::to_string(kMaxHarmonic) +
+         R"(, one decimal);
 k_exact takes in every harmonic, from the RMS value and the fundamental.
 Real numbers are written with 21 significant digits and '.' as decimal point.
 An option's value may follow as the next argument or after '=' (--alpha=90);
 the next argument is the value whatever it looks like: --output -h names a
 file "-h", and an option left without its value takes the next option's name.
 Exit status: 0 done, 1 the output could not be written, 2 bad arguments.)";
+}
 
 std::string picture_notes() {
   return "The window's drawing area, " + std::to_string(kPictureWidth) + " x " +
@@ -215,19 +223,35 @@ regular file of that name is replaced, a read-only one only with --force.
 With --output - the picture goes to standard output as --format says.)";
 }
 
-constexpr const char* kSweepNotes =
-    R"(alpha_deg, f_eff, k, a_0, A_1, phi_1, k_exact and the power P, Q_1, S, D,
-lambda, cos_phi_1 and g as numbers gives it (at 180 degrees the last three
-empty in CSV, null in JSON) for every firing angle 0..180, to standard
+std::string sweep_notes() {
+  return R"(alpha_deg, f_eff, k, a_0, A_1, phi_1, k_exact and the power P, Q_1, S, D,
+lambda, cos_phi_1 and g as numbers gives it (at )" +
+         std::to_string(kMaxPosition) + R"( degrees the last three
+empty in CSV, null in JSON) for every firing angle 0..)" +
+         std::to_string(kMaxPosition) + R"(, to standard
 output or FILE. FILE ending in .png, .svg or .pdf gives the characteristic curves as a
-picture (RMS value, A_1 and k over the firing angle), for function 1, 2 or
+picture (RMS value, A_1 and k over the firing angle), for function )" +
+         function_list() + R"( or
 both.)";
+}
 
-constexpr const char* kSoundNotes =
-    R"(The partial sum 1..n, or with --waveform the waveform itself with every
-harmonic below 22050 Hz, without the mean, at a fixed peak of half full
-scale; silent for n = -1 and 0 and at 180 degrees. 16-bit PCM, 44100 Hz,
+std::string sound_notes() {
+  return R"(The partial sum 1..n, or with --waveform the waveform itself with every
+harmonic below )" +
+         std::to_string(kSampleRate / 2) + R"( Hz, without the mean, at a fixed peak of half full
+scale; silent for n = -1 and 0 and at )" +
+         std::to_string(kMaxPosition) + R"( degrees. 16-bit PCM, )" + std::to_string(kSampleRate) +
+         R"( Hz,
 mono. The file appears only when it is complete, like the pictures.)";
+}
+
+// "50 (default), 100, 200 or 400 Hz"
+std::string fundamental_list() {
+  std::string list = std::to_string(kFundamentals.front()) + " (default)";
+  for (std::size_t i = 1; i < kFundamentals.size(); ++i)
+    list += (i + 1 < kFundamentals.size() ? ", " : " or ") + std::to_string(kFundamentals[i]);
+  return list + " Hz";
+}
 
 // The program's commands and options, each option writing into its command's request; what
 // spans several options is checked after parsing.
@@ -249,15 +273,18 @@ struct Commands {
 
   Commands() {
     app.require_subcommand(0, 1);
-    app.footer(kProgramNotes);
+    app.footer(program_notes());
 
     numbers_command =
         app.add_subcommand("numbers", "coefficients, distortion, RMS value and captions");
     numbers_command->footer(
-        "The coefficients in all forms (n = 0..30), distortion factor, RMS value,\n"
+        "The coefficients in all forms (n = 0.." + std::to_string(kCoefficients - 1) +
+        "), distortion factor, RMS value,\n"
         "extremes of the partial sum, the caption texts, k_exact and, last, what a\n"
         "resistive load of 1 draws on the supply sin(phi): U, I, I_0, I_1, P, Q_1,\n"
-        "S, D, lambda, cos_phi_1, g and thd_i (in %); at 180 degrees, where no\n"
+        "S, D, lambda, cos_phi_1, g and thd_i (in %); at " +
+        std::to_string(kMaxPosition) +
+        " degrees, where no\n"
         "current flows, the last four are null.");
     add_setting(*numbers_command, numbers.function, numbers.alpha_deg, numbers.n);
     add_choice(*numbers_command, "--format", numbers.format, kFormatNames, "default json");
@@ -292,12 +319,13 @@ struct Commands {
 
     CLI::App& w = *(sweep_command = app.add_subcommand(
                         "sweep", "the values of every firing angle, or their curves"));
-    w.footer(kSweepNotes);
+    w.footer(sweep_notes());
     std::vector<std::string> functions;
     functions.reserve(kFunctions + 1);
     for (int nr = 1; nr <= kFunctions; ++nr) functions.push_back(std::to_string(nr));
     functions.emplace_back("both");
-    one_of(w.add_option("--function", sweep_function, "1, 2, or both (pictures only)")->required(),
+    one_of(w.add_option("--function", sweep_function, function_list() + ", or both (pictures only)")
+               ->required(),
            functions);
     sweep_format = add_choice(w, "--format", sweep.format, kFormatNames, "default csv");
     w.add_option("--output", sweep.output, "a file, or - (default)")->type_name("FILE|-");
@@ -306,17 +334,19 @@ struct Commands {
 
     CLI::App& t = *(sound_command =
                         app.add_subcommand("sound", "the tone of the sound button as a WAV file"));
-    t.footer(kSoundNotes);
+    t.footer(sound_notes());
     add_setting(t, sound.function, sound.alpha_deg, sound.n);
     add_switch(t, "--waveform", sound.waveform, "the waveform instead of the partial sum");
     std::vector<std::string> fundamentals;
     fundamentals.reserve(kFundamentals.size());
     for (const int f1 : kFundamentals) fundamentals.push_back(std::to_string(f1));
-    t.add_option("--f1", sound.f1, "fundamental: 50 (default), 100, 200 or 400 Hz")
+    t.add_option("--f1", sound.f1, "fundamental: " + fundamental_list())
         ->transform(whole_number())
         ->check(member_of(fundamentals))
         ->type_name("HZ");
-    add_whole(t, "--seconds", sound.seconds, 1, 60, "S", "the length, 1..60 (default 3)");
+    add_whole(t, "--seconds", sound.seconds, kMinSeconds, kMaxSeconds, "S",
+              "the length, " + std::to_string(kMinSeconds) + ".." + std::to_string(kMaxSeconds) +
+                  " (default " + std::to_string(SoundRequest{}.seconds) + ")");
     t.add_option("--output", sound.output, "a file ending in .wav, or -")
         ->required()
         ->type_name("FILE|-");

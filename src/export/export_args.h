@@ -57,6 +57,10 @@ struct SweepRequest {
   bool operator==(const SweepRequest&) const = default;
 };
 
+// How long a tone may be, in seconds.
+inline constexpr int kMinSeconds = 1;
+inline constexpr int kMaxSeconds = 60;
+
 struct SoundRequest {
   int function = 0;
   int alpha_deg = 0;
