@@ -32,6 +32,8 @@ enum class ControlKind {
 inline constexpr std::array<std::string_view, 12> kControlKindNames{
     "panel",      "plain_panel", "rule",          "button",      "label",  "radio_group",
     "radio_item", "scroll_bar",  "caption_strip", "tone_button", "choice", "place"};
+static_assert(kControlKindNames.size() == static_cast<std::size_t>(ControlKind::place) + 1,
+              "a name for every kind");
 
 // The window's font, a narrow sans-serif and the heading face of the drawing area.
 enum class ControlFont { window, narrow, arial };
@@ -74,6 +76,8 @@ enum class ControlRole {
 inline constexpr std::array<std::string_view, 12> kControlRoleNames{
     "",         "snapshot",   "quit",     "play",        "picture_png", "copy_numbers",
     "language", "angle_down", "angle_up", "angle_shown", "hand",        "below"};
+static_assert(kControlRoleNames.size() == static_cast<std::size_t>(ControlRole::below) + 1,
+              "a name for every role");
 constexpr bool page_only(ControlRole role) { return role >= ControlRole::picture_png; }
 
 // The row below the picture and the panel, across the window, for the controls the window's
