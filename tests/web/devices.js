@@ -9,13 +9,12 @@
 // ratio (up to the tie classes, which web_tie_check sorts out); that picture also at every ratio
 // of the set. On the touch screens a finger drags the firing angle, taps its -1 and +1 buttons
 // and opens the tone menu by a long press; a pinch zoom draws the picture anew at the zoomed
-// ratio; turning the device keeps the setting. A screenshot of each device lands in the
-// artifacts folder.
+// ratio; turning the device keeps the setting. A screenshot of each device lands in
+// devices-screenshots/ of the folder the test runs in (the build tree's), made anew at each run.
 // Usage: node devices.js WEB_TIE_CHECK [page.html]
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const b = require('./browser');
 const { failures, check, near, checkPageErrors, finish, startTieCheck } = require('./checks');
@@ -251,7 +250,9 @@ async function checkSteps(browser, file, tieCheck) {
 async function main() {
   const checker = process.argv[2];
   const file = b.pagePath(process.argv.slice(3));
-  const artifacts = fs.mkdtempSync(path.join(os.tmpdir(), 'kalderino-devices-'));
+  const artifacts = path.resolve('devices-screenshots');
+  fs.rmSync(artifacts, { recursive: true, force: true });
+  fs.mkdirSync(artifacts);
   const tieCheck = startTieCheck(checker, artifacts);
   const browser = await b.launchChromium();
   try {

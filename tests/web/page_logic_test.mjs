@@ -58,8 +58,8 @@ test('the window layout fits the client area and the row below; the touch layout
   // Landscape 1400 x 800: 1088 x 744 beside the panel of 300 and under the angle row of 44,
   // with three gaps of 4 each way; the height decides, 744 / 714.
   assert.equal(touchFit(1400, 800, true, picture, touch), 744 / 714);
-  // Portrait 400 x 900: 392 wide between two gaps; 690 high under the angle row, the panel's
-  // 150 and four gaps; the width decides, 392 / 751.
+  // Portrait 400 x 900: 392 wide between two gaps; 594 high under the angle row, the two rows
+  // at hand (2 x 44 + 4), the panel's 150 and five gaps; the width decides, 392 / 751.
   assert.equal(touchFit(400, 900, false, picture, touch), 392 / 751);
   assert.equal(touchFit(100, 100, false, picture, touch), 0.1);
 });
