@@ -7,6 +7,7 @@
 // its screen's ratio are in, while the rest is still on its way.
 import { bridge } from './bridge.js';
 import { inflate } from './inflate.js';
+import { shellParts } from './shell.js';
 
 function unpack(text) {
   const binary = atob(text);
@@ -15,7 +16,7 @@ function unpack(text) {
   return inflate(bytes);
 }
 
-const code = document.getElementById('Programm');
+const code = shellParts().code;
 Module.wasmBinary = unpack(code.textContent);
 // The ratios whose letters the file carries, ascending.
 export const RATIOS = code.dataset.ratios.split(' ').map(Number);
