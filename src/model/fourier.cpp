@@ -290,11 +290,11 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   if (t == 1) {
     m.titel = tr("PHASENKALDERINO SINUS UNIPOLAR");
     m.k_text = "k1 = " + fixed(distortion_of(m, t), 4, kDistortionDecimals) + " %";
-    radicand = std::sin(2.0L * alpha) / kTwoPi + (1.0L - alpha / kPi);
+    radicand = std::sin(2 * alpha) / kTwoPi + (1.0L - alpha / kPi);
   } else {
     m.titel = tr("PHASENKALDERINO SINUS BIPOLAR");
     m.k_text = "k2 = " + fixed(distortion_of(m, t), 4, kDistortionDecimals) + " %";
-    radicand = std::sin(2.0L * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
+    radicand = std::sin(2 * alpha) / kFourPi + (0.5L - alpha / kTwoPi);
   }
   // At 180 degrees the exact radicand is 0; rounding leaves a tiny value of either sign, and a
   // negative one must not reach the square root.

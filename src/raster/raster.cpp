@@ -88,6 +88,14 @@ void solid_polyline(Pixels& pixels, std::span<const TPoint> points, std::uint32_
 
 void flat_line(Pixels& pixels, TPoint from, TPoint to, std::uint32_t colour, int width) {
   const int half = width / 2;
+  if (from.y == to.y && from.x != to.x) {
+    // A horizontal line, as the caption strip is filled with, row by row: the columns from
+    // `from` up to, not including, `to`.
+    const int x0 = from.x < to.x ? from.x : to.x + 1;
+    const int x1 = from.x < to.x ? to.x - 1 : from.x;
+    for (int row = from.y - half; row <= from.y + half; ++row) pixels.fill(row, x0, x1, colour);
+    return;
+  }
   bresenham(from, to, [&](int x, int y, bool x_major) {
     if (x_major) {
       for (int row = y - half; row <= y + half; ++row) pixels.set(x, row, colour);

@@ -30,16 +30,21 @@ export class Spoken {
     panel.append(this.numbersHeading, parts.numbers);
   }
 
-  // After every new picture: the angle at once, and the controls' names where they changed.
+  // After every new picture: the angle at once. The first picture has its name at once, for a
+  // reader that comes before it settles.
   show() {
     this.bar.setAttribute('aria-valuetext', this.bridge.angleText());
+    if (!this.canvas.hasAttribute('aria-label')) this.canvas.setAttribute('aria-label', this.bridge.pictureWords().name);
+  }
+
+  // The controls' names where they changed: after a control other than the firing angle, which
+  // none of them names, or a link.
+  rename() {
     // Debian's emscripten optimiser mangles a destructuring loop variable.
     for (const named of this.named) {
       const name = this.bridge.spokenName(named.id);
       if (named.e.getAttribute('aria-label') !== name) named.e.setAttribute('aria-label', name);
     }
-    // The first picture has its name at once, for a reader that comes before it settles.
-    if (!this.canvas.hasAttribute('aria-label')) this.canvas.setAttribute('aria-label', this.bridge.pictureWords().name);
   }
 
   // Once the controls have rested: the picture's name, its description, its table and what is

@@ -62,9 +62,13 @@ function element(control, item) {
     case 'choice':
       return make('select');
     case 'scroll_bar': {
-      const bar = make('input');
+      // The bar fills a place of its own, which the style sheet contains: a move of its thumb
+      // lays out the bar alone, not the page around it.
+      const place = make('div');
+      const bar = document.createElement('input');
       Object.assign(bar, { type: 'range', min: '0', max: String(control.max), step: '1', value: '0' });
-      return bar;
+      place.append(bar);
+      return place;
     }
     default:  // the caption strip, drawn into the picture
       return make('div');
@@ -73,7 +77,7 @@ function element(control, item) {
 
 // Makes every control of `table` inside its parent: the client area, the page's stage or a
 // control made before it. A radio item's id and tooltip go to its button, and its label shows
-// the tooltip too. The page's own controls flow, a blank between them as between words.
+// the tooltip too; the scroll bar's to the input in its place. The page's own controls flow, a blank between them as between words.
 export function build(table) {
   const made = [];
   const items = new Map();  // a radio group's items so far
@@ -81,7 +85,7 @@ export function build(table) {
     const item = items.get(control.parent) || 0;
     if (control.kind === 'radio_item') items.set(control.parent, item + 1);
     const e = element(control, item);
-    const target = control.kind === 'radio_item' ? e.querySelector('input') : e;
+    const target = control.kind === 'radio_item' || control.kind === 'scroll_bar' ? e.querySelector('input') : e;
     target.id = control.id;
     if (control.tooltip) e.title = target.title = control.tooltip;
     // A screen reader reads the description, the tooltip's formulas in words.

@@ -70,7 +70,9 @@ function start() {
     canvas, heading: shell.heading, bar: bar.element, panel: byId(quit.control.parent),
     numbers: shell.numbers, status: shell.status, description: shell.description,
   });
-  const angleShown = role('angle_shown');
+  // The degrees shown, in a box of their own (see the style sheet).
+  const angleShown = document.createElement('span');
+  role('angle_shown').append(angleShown);
   let frames = 0;
   let angle = null;
   let layout = null;
@@ -166,6 +168,7 @@ function start() {
     }
     bridge.use(id, at);
     show();
+    if (id !== bar.control.id) spoken.rename();
   });
   bar.element.addEventListener('pointerdown', () => { pressed = true; });
   for (const type of ['pointerup', 'pointercancel']) window.addEventListener(type, () => { pressed = false; });
@@ -186,6 +189,7 @@ function start() {
     }
     bridge.open(language.settingIn(fragment));
     show();
+    spoken.rename();
   }
   window.addEventListener('hashchange', followLink);
   const parts = {

@@ -12,12 +12,14 @@ export function angleButtons(angle, minus, plus) {
   plus.addEventListener('click', () => angle.moveTo(angle.position + 1));
 
   const bar = angle.bar;
-  const max = () => Number(bar.max);
-  const degreesPerPixel = () => max() / Math.max(1, bar.getBoundingClientRect().width - THUMB);
   bar.addEventListener('pointerdown', (down) => {
     if (down.pointerType === 'mouse' || !down.isPrimary) return;
     down.preventDefault();
     bar.setPointerCapture(down.pointerId);
+    // The track is measured once: a measure after the slider has moved would make the browser
+    // lay the page out again for each move.
+    const box = bar.getBoundingClientRect();
+    const degreesPerPixel = Number(bar.max) / Math.max(1, box.width - THUMB);
     const from = { x: down.clientX, position: angle.position };
     let moved = false;
     // The browser hands over a finger's moves just before an animation frame, at times two in
@@ -27,7 +29,7 @@ export function angleButtons(angle, minus, plus) {
     let frame = 0;
     const move = (e) => {
       moved = true;
-      to = from.position + Math.round((e.clientX - from.x) * degreesPerPixel());
+      to = from.position + Math.round((e.clientX - from.x) * degreesPerPixel);
       bar.value = String(to);
       frame = frame || requestAnimationFrame(() => {
         frame = 0;
@@ -39,8 +41,7 @@ export function angleButtons(angle, minus, plus) {
       bar.removeEventListener('pointerup', end);
       bar.removeEventListener('pointercancel', end);
       if (moved || e.type !== 'pointerup') return;
-      const box = bar.getBoundingClientRect();
-      angle.moveTo(Math.round((e.clientX - box.left - THUMB / 2) * degreesPerPixel()));
+      angle.moveTo(Math.round((e.clientX - box.left - THUMB / 2) * degreesPerPixel));
     };
     bar.addEventListener('pointermove', move);
     bar.addEventListener('pointerup', end);
