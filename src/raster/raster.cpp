@@ -155,8 +155,17 @@ void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double 
   Span across{-kInfinity, kInfinity};
   if (dy == 0) restrict(across, dx, 0, 0, length * length);
   if (dx == 0) restrict(across, dy, 0, -r * length, r * length);
+  // A vertical segment's rows further than r from both its ends meet neither end's disc and lie
+  // within its y range: they are its body's span alone, as the rows of a rectangle's long sides.
+  const double inner_top = std::min(ay, by) + r, inner_bottom = std::max(ay, by) - r;
   for (int y = top; y <= bottom; ++y) {
     const double yc = y + 0.5;
+    if (dx == 0 && yc > inner_top && yc < inner_bottom) {
+      const double x0 = std::max(std::ceil(across.lo + ax - 0.5), -1.0);
+      const double x1 = std::min(std::floor(across.hi + ax - 0.5), static_cast<double>(pixels.width));
+      if (x0 <= x1) pixels.fill(y, static_cast<int>(x0), static_cast<int>(x1), colour);
+      continue;
+    }
     // The body: points whose projection falls on the segment, at most r from its line.
     Span body = across;
     if (dy != 0) restrict(body, dx, (yc - ay) * dy, 0, length * length);

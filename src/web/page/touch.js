@@ -12,6 +12,11 @@ export function angleButtons(angle, minus, plus) {
   plus.addEventListener('click', () => angle.moveTo(angle.position + 1));
 
   const bar = angle.bar;
+  // The browser's own range input moves its thumb after the finger too, from where the finger
+  // is rather than from where it began, laying the page out at every move: it is left out.
+  bar.addEventListener('touchmove', (e) => {
+    if (e.cancelable) e.preventDefault();
+  }, { passive: false });
   bar.addEventListener('pointerdown', (down) => {
     if (down.pointerType === 'mouse' || !down.isPrimary) return;
     down.preventDefault();
@@ -23,8 +28,8 @@ export function angleButtons(angle, minus, plus) {
     const from = { x: down.clientX, position: angle.position };
     let moved = false;
     // The browser hands over a finger's moves just before an animation frame, at times two in
-    // one: the slider goes to each at once (so that its own handling of the finger finds it
-    // there and stays), the angle to the newest in that frame's callback, once.
+    // one: the slider goes to each at once, the angle to the newest in that frame's callback,
+    // once.
     let to = 0;
     let frame = 0;
     const move = (e) => {
