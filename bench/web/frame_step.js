@@ -159,7 +159,9 @@ async function drag(page, session) {
   };
   // The browser hands a touch to the page one frame after it happened at the earliest (at 1x
   // every frame shows the touch from before the frame before it began, and none a later one),
-  // so the newest touch a frame can show is the last one before the previous frame began.
+  // so the newest touch a frame can show is the last one before the previous frame began. At
+  // 6x the browser at times hands a touch over within the frame it happened in: a frame that
+  // shows a later touch than that, as the finger goes only forward, shows the newest too.
   const first = touches[0].t, last = touches[touches.length - 1].t;
   let during = 0, newest = 0, lag = 0;
   for (let i = 1; i < frames.length; i++) {
@@ -167,8 +169,8 @@ async function drag(page, session) {
     const finger = touches.filter((t) => t.t <= frames[i - 1]).pop();
     const shown = shownIn(i);
     during++;
-    if (shown === finger.angle) newest++;
-    lag = Math.max(lag, Math.abs(finger.angle - shown));
+    if (shown >= finger.angle) newest++;
+    lag = Math.max(lag, finger.angle - shown);
   }
   const final = touches[touches.length - 1].angle;
   const after = frames.map((f, i) => i).filter((i) => frames[i] > last);

@@ -28,14 +28,12 @@ export function angleButtons(angle, minus, plus) {
     const from = { x: down.clientX, position: angle.position };
     let moved = false;
     // The browser hands over a finger's moves just before an animation frame, at times two in
-    // one: the slider goes to each at once, the angle to the newest in that frame's callback,
-    // once.
+    // one: the slider and the angle go to the newest in that frame's callback, once.
     let to = 0;
     let frame = 0;
     const move = (e) => {
       moved = true;
       to = from.position + Math.round((e.clientX - from.x) * degreesPerPixel);
-      bar.value = String(to);
       frame = frame || requestAnimationFrame(() => {
         frame = 0;
         angle.moveTo(to);
