@@ -77,7 +77,8 @@ function element(control, item) {
 
 // Makes every control of `table` inside its parent: the client area, the page's stage or a
 // control made before it. A radio item's id and tooltip go to its button, and its label shows
-// the tooltip too; the scroll bar's to the input in its place. The page's own controls flow, a blank between them as between words.
+// the tooltip too; the scroll bar's to the input in its place. The page's own controls flow, a
+// blank between them as between words.
 export function build(table) {
   const made = [];
   const items = new Map();  // a radio group's items so far
