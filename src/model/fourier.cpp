@@ -286,6 +286,8 @@ void fkt_berechnen(FourierModel& m, const ProgramState& s, int nr) {
   sample_harmonics(m, terms, 0, last, s.summind >= 0);
   m.harm = m.einzelkurven[last];
 
+  // The sine of 2 * alpha, not of 2.0L * alpha: where Real is double, a long double argument
+  // takes the sine in software, at every step.
   Real radicand;
   if (t == 1) {
     m.titel = tr("PHASENKALDERINO SINUS UNIPOLAR");

@@ -162,7 +162,8 @@ void capsule(Pixels& pixels, double ax, double ay, double bx, double by, double 
     const double yc = y + 0.5;
     if (dx == 0 && yc > inner_top && yc < inner_bottom) {
       const double x0 = std::max(std::ceil(across.lo + ax - 0.5), -1.0);
-      const double x1 = std::min(std::floor(across.hi + ax - 0.5), static_cast<double>(pixels.width));
+      const double x1 =
+          std::min(std::floor(across.hi + ax - 0.5), static_cast<double>(pixels.width));
       if (x0 <= x1) pixels.fill(y, static_cast<int>(x0), static_cast<int>(x1), colour);
       continue;
     }

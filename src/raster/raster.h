@@ -51,7 +51,8 @@ struct Pixels {
   // `count` whole rows from the row `from` on into those from `to` on, of a surface whose rows
   // follow each other without a gap; the two runs do not overlap.
   void copy_rows(int from, int to, int count) {
-    std::memcpy(row(to), row(from), static_cast<std::size_t>(count) * static_cast<std::size_t>(stride));
+    std::memcpy(row(to), row(from),
+                static_cast<std::size_t>(count) * static_cast<std::size_t>(stride));
   }
 
  private:

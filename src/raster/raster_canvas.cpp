@@ -28,7 +28,8 @@ void RasterCanvas::Refresh() {
   // WebAssembly calls out of its code for each copy.
   const int rows = box.y1 - box.y0;
   if (rows > 0) pixels_.fill(box.y0, box.x0, box.x1 - 1, colour);
-  if (box.x0 == 0 && box.x1 == pixels_.width && pixels_.stride == std::ptrdiff_t{4} * pixels_.width) {
+  if (box.x0 == 0 && box.x1 == pixels_.width &&
+      pixels_.stride == std::ptrdiff_t{4} * pixels_.width) {
     for (int done = 1; done < rows; done *= 2)
       pixels_.copy_rows(box.y0, box.y0 + done, std::min(done, rows - done));
   } else {
