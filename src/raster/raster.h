@@ -48,12 +48,6 @@ struct Pixels {
   void copy_row(int from, int to, int x0, int x1) {
     std::memcpy(row(to) + x0, row(from) + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
   }
-  // `count` whole rows from the row `from` on into those from `to` on, of a surface whose rows
-  // follow each other without a gap; the two runs do not overlap.
-  void copy_rows(int from, int to, int count) {
-    std::memcpy(row(to), row(from),
-                static_cast<std::size_t>(count) * static_cast<std::size_t>(stride));
-  }
 
  private:
   std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
